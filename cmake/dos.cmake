@@ -1,0 +1,59 @@
+# The DOS build: the same g++ with -m16, objects collected per subsystem,
+# linked by ld with a script into a raw .COM at offset 100h.
+#
+# sintrova_library(<name> RESIDENT <srcs...> TRANSIENT <srcs...> [HOST <srcs...>])
+#   host:  static library <name> of the RESIDENT, TRANSIENT and HOST sources
+#   dos:   object libraries <name>_resident and <name>_transient; the linker
+#          script keeps the objects of *_transient libraries above the stack.
+# add_com(<NAME> LIBS <names...>)
+#   links the DOS objects of the named libraries into <NAME>.COM (and
+#   <NAME>.elf, whose symbol table gives the offsets of the fields).
+
+set(DOS_CXX_FLAGS
+    -m16 -march=i386 -Os -ffreestanding -fno-exceptions -fno-rtti -fno-pic
+    -fno-stack-protector -msoft-float -fno-asynchronous-unwind-tables
+    -fno-unwind-tables -fno-threadsafe-statics -fno-tree-loop-distribute-patterns
+    -ffunction-sections -fdata-sections -fstack-usage -fno-common
+    -Wall -Wextra)
+set(DOS_LD_SCRIPT ${CMAKE_SOURCE_DIR}/platform/dos/com.ld)
+
+function(sintrova_library name)
+    cmake_parse_arguments(L "" "" "RESIDENT;TRANSIENT;HOST;HOST_LIBS" ${ARGN})
+    add_library(${name} STATIC ${L_RESIDENT} ${L_TRANSIENT} ${L_HOST})
+    target_include_directories(${name} PUBLIC ${CMAKE_SOURCE_DIR})
+    target_link_libraries(${name} PUBLIC ${L_HOST_LIBS})
+    foreach(part resident transient)
+        string(TOUPPER ${part} PART)
+        if(L_${PART})
+            add_library(${name}_${part} OBJECT ${L_${PART}})
+            target_include_directories(${name}_${part} PRIVATE ${CMAKE_SOURCE_DIR})
+            target_compile_options(${name}_${part} PRIVATE ${DOS_CXX_FLAGS})
+            # Host flags (sanitizers, coverage) must not reach the DOS objects.
+            set_target_properties(${name}_${part} PROPERTIES
+                COMPILE_OPTIONS "${DOS_CXX_FLAGS}" CXX_STANDARD 20 CXX_EXTENSIONS ON)
+        endif()
+    endforeach()
+endfunction()
+
+function(add_com name)
+    cmake_parse_arguments(C "" "" "LIBS" ${ARGN})
+    set(objs "")
+    foreach(lib ${C_LIBS})
+        foreach(part resident transient)
+            if(TARGET ${lib}_${part})
+                list(APPEND objs $<TARGET_OBJECTS:${lib}_${part}>)
+            endif()
+        endforeach()
+    endforeach()
+    set(elf ${CMAKE_BINARY_DIR}/dos/${name}.elf)
+    set(com ${CMAKE_BINARY_DIR}/dos/${name}.COM)
+    add_custom_command(
+        OUTPUT ${com} ${elf}
+        COMMAND ${CMAKE_COMMAND} -E make_directory ${CMAKE_BINARY_DIR}/dos
+        COMMAND ld -m elf_i386 --gc-sections -T ${DOS_LD_SCRIPT} -Map ${CMAKE_BINARY_DIR}/dos/${name}.map -o ${elf} "${objs}"
+        COMMAND objcopy -O binary ${elf} ${com}
+        DEPENDS ${DOS_LD_SCRIPT} ${objs}
+        COMMAND_EXPAND_LISTS
+        VERBATIM)
+    add_custom_target(${name}_com ALL DEPENDS ${com})
+endfunction()

@@ -1,0 +1,80 @@
+// The driver state: everything the resident driver knows, in one record.
+// Field widths are part of the design (the service interrupt, a configuring
+// instance and the bench all reach fields by offset), so keep them exact.
+#pragma once
+#include <stdint.h>
+#include "platform/farmem.h"
+
+struct com_params {
+    uint8_t port;      // counted from 1
+    int32_t speed;     // bit/s
+    char parity;       // 'N' none; 'E'/'e' even, 'O'/'o' odd
+    uint8_t databits;
+    uint8_t stopbits;
+} __attribute__((packed));
+
+enum : uint8_t { BAND1 = 0, BAND2 = 1 };
+
+struct drvstate {
+    uint8_t upd_command;      // pending command code, 0 = none
+    uint8_t range_rate[8];    // IEEE double, range rate / c, as used last
+    uint8_t rr_in[8];         // IEEE double, as last delivered
+    uint8_t rr_flag;          // 1 while the service interrupt writes rr_in
+    int16_t bflag;            // 0 band 1, 1 band 2, 2 both, 3 neither
+    uint16_t uflag;           // continuous updating
+    uint16_t d_bnd;           // band shown on the status display
+    uint16_t invflag;         // tuning step moves the other band the other way
+    uint16_t itflag;          // inverting transponder (band 1)
+    int16_t vfo[2];           // 0 VFO A, 1 VFO B, else none
+    int16_t mode[2];          // operating-mode number
+    uint32_t base_freq[2];    // Hz, tuning steps included
+    uint32_t freq[2];         // Hz, Doppler corrected
+    uint32_t old_freq[2];     // copy of freq when set directly
+    int32_t IF[2];            // intermediate frequency, 0 = none
+    int32_t IF_offset[2];     // subtracted from every tracking frequency
+    int32_t offset[2];        // sum of tuning steps since last clear
+    int32_t doppler[2];       // shift applied, Hz (always whole)
+    int32_t lastdoppler[2];   // previous raw shift, 0 = none
+    uint16_t interval;        // ticks between update cycles
+    com_params com;
+    uint16_t attr;            // attribute in the high byte
+    char bnd_flag_ch[5];      // "MS&-"
+    uint16_t dflag;           // status display on
+    uint16_t osflag;          // update on request
+    uint32_t tcount;          // ticks since counting began
+    uint16_t icount;          // ticks since the last cycle ended
+    uint16_t isTSRflag;       // service interrupt has been called
+    uint16_t requestflag;     // a pass is owed to the idle hook
+    uint16_t busyflag;        // a pass is running
+    uint8_t numcoflag;        // coprocessor present
+
+    // Doppler estimator, per band
+    int16_t dop_delta[2];
+    int16_t dop_ticks[2];
+    int16_t dop_mark[2];
+    uint32_t tick_mark[2];
+    int16_t dop_diff[2];
+    int16_t dop_hz;
+
+    // Work cycle
+    uint16_t upd_phase;
+    uint16_t forceflag;
+    uint16_t base1flag;
+    uint16_t base2flag;
+    uint16_t bothflag;
+    int16_t step;
+
+    char bf_str[12];          // base-frequency text from the service interrupt
+
+    // Resident framework
+    FarAddr oldvec1C;
+    FarAddr oldvec28;
+    FarAddr screen;           // text video memory
+    FarAddr inDOSflag;
+    FarAddr critERRflag;
+    uint16_t ss_register;
+    uint16_t sp_register;
+    uint16_t mystack;
+};
+
+extern drvstate st;

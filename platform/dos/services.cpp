@@ -1,0 +1,5 @@
+#include "platform/services.h"
+#include "platform/dos/intcall.h"
+
+void int14(Regs& r) { int14_call(&r); }
+void int64(Regs& r) { int64_call(&r); }
