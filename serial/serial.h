@@ -1,0 +1,18 @@
+// The INT 14h layer with the serial-BIOS extensions: one operation per
+// service, each with its own static register block.
+#pragma once
+#include <stdint.h>
+#include "core/state.h"
+
+int16_t ckMBBIOS(int16_t port);
+uint8_t optMBBIOS(int16_t port, uint8_t option);
+uint8_t comparams(const com_params* settings);
+uint16_t comwrite(int16_t port, const void* outbuf, uint16_t nbytes);
+uint16_t comread(int16_t port, void* inbuf, uint16_t maxbytes);
+uint8_t comwritech(int16_t port, uint8_t outch);
+uint8_t comreadch(int16_t port, uint8_t* chptr);
+uint8_t comstatus(int16_t port);
+void dropRTS(int16_t port);
+void raiseRTS(int16_t port);
+void sendbrk(int16_t port);
+uint8_t dataready(int16_t port, uint8_t* chptr);
