@@ -7,7 +7,8 @@
 // Installer: 0 accepted, 1 rejected (reported); "?" prints the help text
 // and ends the program with status 1.
 int16_t options1(const char* arg);
-void help();
+// Prints the help text and ends the program with status 1.
+[[noreturn]] void help();
 
 // Configuring instance: references into the resident copy, set by main.
 extern FarAddr cmd_ptr, bf_ptr, mm_ptr, uflag_ptr;

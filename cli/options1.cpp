@@ -1,0 +1,79 @@
+// Installation options: each accepted word writes the installer's own driver
+// state, which becomes the resident state when the driver goes resident.
+#include "cli/options.h"
+#include "cli/args.h"
+#include "core/state.h"
+#include "runtime/num.h"
+
+// Options without a value; a value given to them is ignored.
+static bool apply_flag(uint16_t key)
+{
+    switch (key) {
+    case keycode('b', '&'): st.bflag = 2; break;
+    case keycode('b', '1'): st.bflag = 0; break;
+    case keycode('b', '2'): st.bflag = 1; break;
+    case keycode('b', '0'): st.bflag = 3; break;
+    case keycode('c', 'o'): st.attr = 0x4E00; break;
+    case keycode('m', 'o'): st.attr = 0x0700; break;
+    case keycode('d', '1'): st.d_bnd = BAND1; break;
+    case keycode('d', '2'): st.d_bnd = BAND2; break;
+    case keycode('i', 'n'): st.invflag = 1; break;
+    case keycode('n', 'i'): st.invflag = 0; break;
+    case keycode('i', 't'): st.itflag = 1; break;
+    case keycode('n', 'u'): st.uflag = 0; break;
+    case keycode('u', 'p'): st.uflag = 1; break;
+    default: return false;
+    }
+    return true;
+}
+
+static void set_band_freq(int b, uint32_t hz)
+{
+    st.base_freq[b] = hz;
+    st.freq[b] = hz;
+    st.old_freq[b] = hz;
+}
+
+// Options with a value. Numbers are read modulo 2^32 and narrowed to the
+// field's width.
+static bool apply_value(uint16_t key, const char* value)
+{
+    const uint32_t n = dec_mod32(value);
+    switch (key) {
+    case keycode('b', 'a'):
+        // The status display indexes its four band letters with bflag.
+        if ((uint16_t)n > 3) return false;
+        st.bflag = (int16_t)n;
+        break;
+    case keycode('d', 'a'): st.com.databits = (uint8_t)n; break;
+    case keycode('p', 'o'): st.com.port = (uint8_t)n; break;
+    case keycode('s', 't'): st.com.stopbits = (uint8_t)n; break;
+    case keycode('p', 'a'): st.com.parity = value[0]; break;
+    // The speed field is 32 bits wide but the option takes a signed 16-bit
+    // number: 32768 and above come out negative.
+    case keycode('s', 'p'): st.com.speed = (int16_t)n; break;
+    case keycode('f', '1'): set_band_freq(0, n); break;
+    case keycode('f', '2'): set_band_freq(1, n); break;
+    case keycode('i', '1'): st.IF[0] = (int32_t)n; break;
+    case keycode('i', '2'): st.IF[1] = (int32_t)n; break;
+    case keycode('m', 'm'): st.mode[0] = (int16_t)n; break;
+    case keycode('m', 's'): st.mode[1] = (int16_t)n; break;
+    case keycode('v', 's'): st.vfo[0] = (int16_t)n; break;
+    case keycode('v', 'm'): st.vfo[1] = (int16_t)n; break;
+    case keycode('u', 'i'): st.interval = (uint16_t)n; break;
+    default: return false;
+    }
+    return true;
+}
+
+int16_t options1(const char* arg)
+{
+    optword w;
+    if (!split_word(arg, w) || !w.key) return reject(arg);
+    if (w.key[0] == '?') help();
+    const uint16_t key = word_key(w);
+    if (apply_flag(key)) return 0;
+    // A key that takes a value but has none is rejected like an unknown one.
+    if (w.value && apply_value(key, w.value)) return 0;
+    return reject(arg);
+}
