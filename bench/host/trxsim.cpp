@@ -1,0 +1,252 @@
+#include "bench/host/trxsim.h"
+#include <arpa/inet.h>
+#include <chrono>
+#include <cstdio>
+#include <cstring>
+#include <netinet/in.h>
+#include <netinet/tcp.h>
+#include <poll.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+namespace bench {
+
+namespace {
+
+std::string digits(uint64_t v, int n)
+{
+    char buf[32];
+    std::snprintf(buf, sizeof buf, "%0*llu", n, (unsigned long long)v);
+    return buf;
+}
+
+// One row per command the rig knows: its two letters, the number of digits
+// its argument has when it sets something (0: query only), the setter
+// (returns false for an argument the rig refuses) and the query answer.
+struct CmdRow {
+    const char* name;
+    int ndigits;
+    bool (*set)(TrxModel&, uint64_t);
+    std::string (*query)(const TrxModel&);
+};
+
+TrxBand& cur(TrxModel& m) { return m.bands[m.band]; }
+const TrxBand& cur(const TrxModel& m) { return m.bands[m.band]; }
+
+const CmdRow cmd_table[] = {
+    {"DC", 1,
+     [](TrxModel& m, uint64_t v) { if (v > 1) return false; m.band = (int)v; return true; },
+     [](const TrxModel& m) { return "DC" + digits(m.band, 1) + ";"; }},
+    {"MD", 1,
+     [](TrxModel& m, uint64_t v) { if (v == 0) return false; cur(m).mode = (int)v; return true; },
+     [](const TrxModel& m) { return "MD" + digits(cur(m).mode, 1) + ";"; }},
+    {"FN", 1,
+     [](TrxModel& m, uint64_t v) { if (v > 1) return false; cur(m).fn = (int)v; return true; },
+     [](const TrxModel& m) { return "FN" + digits(cur(m).fn, 1) + ";"; }},
+    {"FA", 11,
+     [](TrxModel& m, uint64_t v) { cur(m).fa = v; return true; },
+     [](const TrxModel& m) { return "FA" + digits(cur(m).fa, 11) + ";"; }},
+    {"FB", 11,
+     [](TrxModel& m, uint64_t v) { cur(m).fb = v; return true; },
+     [](const TrxModel& m) { return "FB" + digits(cur(m).fb, 11) + ";"; }},
+    {"IF", 0, nullptr,
+     [](const TrxModel& m) { return trx_if_answer(m); }},
+};
+
+bool all_digits(const std::string& s)
+{
+    for (char c : s)
+        if (c < '0' || c > '9') return false;
+    return true;
+}
+
+}  // namespace
+
+std::string trx_if_answer(const TrxModel& m)
+{
+    const TrxBand& b = cur(m);
+    uint64_t f = b.fn == 1 ? b.fb : b.fa;
+    // IF, frequency (11), step (4), RIT/XIT offset (6), RIT, XIT, memory
+    // bank, channel (2), TX/RX, mode, function, scan, split, tone, tone
+    // number (2), shift, ";" = 38 bytes.
+    std::string a = "IF" + digits(f, 11) + "    " + "+00000" + "0" + "0" + "0" + "00" + "0" +
+                    digits(b.mode % 10, 1) + digits(b.fn % 10, 1) + "0" + "0" + "0" + "00" + "0" + ";";
+    return a;
+}
+
+std::string TrxModel::execute(const std::string& raw, int64_t ms)
+{
+    // Bytes that pad a short block (zero bytes, blanks) precede the next
+    // command on the line; they are not part of it.
+    size_t i = 0;
+    while (i < raw.size() && (raw[i] == '\0' || raw[i] == ' ' || raw[i] == '\r' || raw[i] == '\n')) i++;
+    std::string cmd = raw.substr(i);
+    TrxCommand rec{ms, cmd, false};
+    std::string answer;
+    std::string body = cmd.size() ? cmd.substr(0, cmd.size() - 1) : cmd;   // without ";"
+    for (const CmdRow& row : cmd_table) {
+        if (body.size() < 2 || body.compare(0, 2, row.name) != 0) continue;
+        std::string arg = body.substr(2);
+        if (arg.empty()) {
+            rec.known = true;
+            answer = row.query(*this);
+        } else if (row.set && (int)arg.size() == row.ndigits && all_digits(arg)) {
+            rec.known = row.set(*this, std::stoull(arg));
+        }
+        break;
+    }
+    if (!rec.known) answer = "?;";
+    log.push_back(rec);
+    if (mode == TrxMode::silent) return "";
+    if (mode == TrxMode::long_answer && body == "IF") answer += "FA" + digits(cur(*this).fa, 11) + ";";
+    return answer;
+}
+
+std::string TrxModel::feed(const std::string& bytes, int64_t ms)
+{
+    std::string out;
+    for (char c : bytes) {
+        pending += c;
+        if (c == ';') {
+            out += execute(pending, ms);
+            pending.clear();
+        }
+    }
+    return out;
+}
+
+std::string trx_joined(const std::vector<TrxCommand>& cmds)
+{
+    std::string s;
+    for (const auto& c : cmds) s += c.text;
+    return s;
+}
+
+TrxSim::TrxSim(const TrxSimOptions& opt) : opt_(opt)
+{
+    model_.mode = opt.mode;
+    start_ns_ = std::chrono::duration_cast<std::chrono::nanoseconds>(
+                    std::chrono::steady_clock::now().time_since_epoch()).count();
+    listen_fd_ = socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    if (listen_fd_ < 0) return;
+    int one = 1;
+    setsockopt(listen_fd_, SOL_SOCKET, SO_REUSEADDR, &one, sizeof one);
+    sockaddr_in a{};
+    a.sin_family = AF_INET;
+    a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    a.sin_port = htons((uint16_t)opt.port);
+    socklen_t len = sizeof a;
+    if (bind(listen_fd_, (sockaddr*)&a, sizeof a) != 0 || listen(listen_fd_, 4) != 0 ||
+        getsockname(listen_fd_, (sockaddr*)&a, &len) != 0) {
+        close(listen_fd_);
+        listen_fd_ = -1;
+        return;
+    }
+    port_ = ntohs(a.sin_port);
+    thread_ = std::thread([this] { run(); });
+}
+
+TrxSim::~TrxSim() { stop(); }
+
+void TrxSim::stop()
+{
+    stop_ = true;
+    if (thread_.joinable()) thread_.join();
+    if (listen_fd_ >= 0) close(listen_fd_);
+    listen_fd_ = -1;
+}
+
+int64_t TrxSim::now_ms() const
+{
+    int64_t ns = std::chrono::duration_cast<std::chrono::nanoseconds>(
+                     std::chrono::steady_clock::now().time_since_epoch()).count();
+    return (ns - start_ns_) / 1000000;
+}
+
+void TrxSim::run()
+{
+    FILE* logf = opt_.log_path.empty() ? nullptr : std::fopen(opt_.log_path.c_str(), "w");
+    int conn = -1;
+    size_t logged = 0;
+    while (!stop_) {
+        pollfd p{conn >= 0 ? conn : listen_fd_, POLLIN, 0};
+        if (poll(&p, 1, 20) <= 0) continue;
+        if (conn < 0) {
+            if (dropped_) {   // a dropped line stays dead: refuse the redial
+                int c = accept4(listen_fd_, nullptr, nullptr, SOCK_CLOEXEC);
+                if (c >= 0) close(c);
+                continue;
+            }
+            conn = accept4(listen_fd_, nullptr, nullptr, SOCK_CLOEXEC);
+            if (conn >= 0) {
+                int one = 1;
+                setsockopt(conn, IPPROTO_TCP, TCP_NODELAY, &one, sizeof one);
+                connections_++;
+            }
+            continue;
+        }
+        char buf[512];
+        ssize_t n = read(conn, buf, sizeof buf);
+        if (n <= 0) {
+            close(conn);
+            conn = -1;
+            continue;
+        }
+        std::string answer;
+        bool drop = false;
+        {
+            std::lock_guard<std::mutex> lk(mu_);
+            int64_t t = now_ms();
+            // Byte by byte, so that a drop after N commands loses what
+            // follows the Nth command in the same segment.
+            for (ssize_t i = 0; i < n && !drop; i++) {
+                received_ += buf[i];
+                answer += model_.feed(std::string(1, buf[i]), t);
+                if (opt_.drop_after >= 0 && (int)model_.log.size() >= opt_.drop_after) drop = true;
+            }
+            if (logf) {
+                for (; logged < model_.log.size(); logged++)
+                    std::fprintf(logf, "%lld %s\n", (long long)model_.log[logged].ms,
+                                 model_.log[logged].text.c_str());
+                std::fflush(logf);
+            }
+        }
+        if (!answer.empty()) {   // answers up to the last command before a drop
+            ssize_t w = write(conn, answer.data(), answer.size());
+            (void)w;
+        }
+        if (drop) {
+            close(conn);
+            conn = -1;
+            dropped_ = true;
+        }
+    }
+    if (conn >= 0) close(conn);
+    if (logf) std::fclose(logf);
+}
+
+std::vector<TrxCommand> TrxSim::commands() const
+{
+    std::lock_guard<std::mutex> lk(mu_);
+    return model_.log;
+}
+
+std::string TrxSim::received() const
+{
+    std::lock_guard<std::mutex> lk(mu_);
+    return received_;
+}
+
+TrxBand TrxSim::band(int b) const
+{
+    std::lock_guard<std::mutex> lk(mu_);
+    return model_.bands[b & 1];
+}
+
+int TrxSim::selected_band() const
+{
+    std::lock_guard<std::mutex> lk(mu_);
+    return model_.band;
+}
+
+}  // namespace bench
