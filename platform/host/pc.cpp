@@ -1,5 +1,6 @@
 #include "platform/host/pc.h"
 #include <cstring>
+#include <cfenv>
 #include <cmath>
 #include "platform/cpu.h"
 #include "platform/dos.h"
@@ -8,6 +9,7 @@
 #include "platform/services.h"
 #include "platform/timer.h"
 #include "platform/vectors.h"
+#include "core/shiftwidth.h"
 
 namespace pc {
 
@@ -101,13 +103,19 @@ void fpu_save(uint8_t* area) { std::memset(area, 0xA5, FPU_AREA_SIZE); pc::s.fpu
 void fpu_restore(const uint8_t*) { pc::s.fpu_log.push_back("restore"); }
 void fpu_mask_all() {}
 
+// The coprocessor path as the DOS build runs it: the same width decisions,
+// then the multiply rounded toward zero and the magnitude truncated.
 int16_t fpu_shift(uint32_t hz, const uint8_t rate[8])
 {
-    double r;
-    std::memcpy(&r, rate, 8);
-    double p = -((double)hz * r);
-    if (std::isnan(p)) return 0;
-    if (p >= 32767.0) return 32767;
-    if (p <= -32768.0) return -32768;
-    return (int16_t)p;   // truncation toward zero
+    rawdouble r = raw_split(rate);
+    int16_t shift;
+    if (shift_decided(hz, r, &shift)) return shift;
+    double v;
+    std::memcpy(&v, rate, 8);
+    int mode = std::fegetround();
+    std::fesetround(FE_TOWARDZERO);
+    volatile double a = (double)hz, b = std::fabs(v);
+    volatile double p = a * b;
+    std::fesetround(mode);
+    return shift_of_magnitude((uint32_t)p, r.neg);
 }

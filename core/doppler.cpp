@@ -1,0 +1,73 @@
+// The raw Doppler shift of a band and its per-band linear estimator.
+// Outside calc_doppler's save/restore bracket everything is integer
+// arithmetic, so the rest of a work pass never touches floating-point state.
+#include "core/doppler.h"
+#include "core/softmul.h"
+#include "core/state.h"
+#include "platform/fpu.h"
+#include "resident/context.h"
+
+int16_t calc_doppler(uint16_t band)
+{
+    uint8_t coproc = st.numcoflag;
+    if (coproc) fnsave(); else swap_fpvec();
+
+    // The service interrupt may be writing rr_in right now; rr_flag tells.
+    if (*(volatile uint8_t*)&st.rr_flag == 0) {
+        volatile const uint8_t* in = st.rr_in;
+        for (uint16_t i = 0; i < 8; ++i) st.range_rate[i] = in[i];
+    }
+    uint32_t hz = st.base_freq[band];
+    st.dop_hz = coproc ? fpu_shift(hz, st.range_rate) : soft_shift(hz, st.range_rate);
+
+    if (coproc) frstor(); else restore_old_fpvec();
+    return st.dop_hz;
+}
+
+static int16_t sat16(int32_t v)
+{
+    return v > 32767 ? (int16_t)32767 : v < -32768 ? (int16_t)-32768 : (int16_t)v;
+}
+
+// dop_delta * elapsed / dop_ticks. The product is formed in 64 bits and
+// held to +-(2^31 - 1), so the 32-bit division cannot overflow; no ticks,
+// no extrapolation.
+static int16_t extrapolate(int16_t delta, int32_t elapsed, int16_t ticks)
+{
+    if (ticks == 0) return 0;
+    int64_t p = (int64_t)delta * elapsed;
+    int32_t product = p > 0x7FFFFFFF ? 0x7FFFFFFF : p < -0x7FFFFFFF ? -0x7FFFFFFF : (int32_t)p;
+    return sat16(product / ticks);
+}
+
+void calc(uint16_t band)
+{
+    int16_t raw = calc_doppler(band);
+    st.doppler[band] = raw;
+
+    if (st.lastdoppler[band] == 0) {     // first use
+        st.dop_mark[band] = raw;
+        st.lastdoppler[band] = raw;
+    }
+    st.dop_diff[band] = sat16(raw - st.lastdoppler[band]);
+    st.lastdoppler[band] = raw;
+
+    uint32_t now = *(volatile uint32_t*)&st.tcount;
+    uint32_t since = now - st.tick_mark[band];
+    if (st.dop_diff[band] == 0) {
+        st.doppler[band] = raw + extrapolate(st.dop_delta[band], (int32_t)since,
+                                             st.dop_ticks[band]);
+    } else {
+        // A slope over more than 32767 ticks is taken over 32767: the
+        // 16-bit count must not wrap into a negative or zero divisor.
+        st.dop_ticks[band] = since > 32767u ? (int16_t)32767 : (int16_t)since;
+        st.dop_delta[band] = sat16(raw - st.dop_mark[band]);
+        st.tick_mark[band] = now;
+        st.dop_mark[band] = raw;
+    }
+
+    if (band == BAND1 && st.itflag == 1)
+        st.freq[band] = st.base_freq[band] - (uint32_t)st.doppler[band];
+    else
+        st.freq[band] = st.base_freq[band] + (uint32_t)st.doppler[band];
+}
