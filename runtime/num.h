@@ -11,3 +11,9 @@ uint16_t itoa10(int32_t v, char* buf);
 // to the first other character; no digits gives 0. The result is taken
 // modulo 2^32. At most `max` characters of s are read.
 uint32_t dec_mod32(const char* s, uint16_t max = 0xFFFF);
+
+// Unsigned decimal reading that saturates: leading white space, an optional
+// "+", digits up to the first other character. A minus sign or no digits
+// gives 0; a number above 2^32 - 1 gives 2^32 - 1. At most `max`
+// characters of s are read.
+uint32_t dec_sat32(const char* s, uint16_t max = 0xFFFF);

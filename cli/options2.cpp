@@ -1,0 +1,88 @@
+// Configuring instance: changes a resident copy in place. Values are stored
+// straight into its state; everything else is posted as a command code into
+// its one-entry command slot, and the resident copy's next work pass executes
+// it and clears the slot.
+#include "cli/options.h"
+#include "cli/args.h"
+#include "core/commands.h"
+#include "platform/timer.h"
+#include "runtime/fmt.h"
+#include "runtime/num.h"
+#include "runtime/str.h"
+
+// The resident copy's upd_command, base_freq, mode and uflag.
+FarAddr cmd_ptr, bf_ptr, mm_ptr, uflag_ptr;
+
+// A value longer than this cuts the key to its first character, so that no
+// option matches.
+static const uint16_t VALUE_MAX = 10;
+
+bool waitcmd()
+{
+    // Ten pauses of 100 ms, about two timer ticks each: the resident copy
+    // runs a work pass at a tick whenever DOS is not busy.
+    for (int i = 0; i < 10 && far_rd8(cmd_ptr) != 0; ++i) pause_ms(100);
+    return far_rd8(cmd_ptr) == 0;
+}
+
+// One byte store: a work pass sees the old code or the new one.
+static void post(uint8_t code) { far_wr8(cmd_ptr, code); }
+
+static void set_base_freq(int b, const char* value)
+{
+    // One 32-bit store, so that no work pass sends half of the new value;
+    // made before the resync is posted, so the pass that executes it sees it.
+    far_wr32(far_add(bf_ptr, (uint16_t)(4 * b)), dec_sat32(value));
+    post(b == 0 ? CMD_RESYNC_BAND1 : CMD_RESYNC_BAND2);
+    if (waitcmd())
+        out_printf("Base frequency %c is now %s\n", (char)('1' + b), value);
+    else
+        out_str("Sintrova not responding to frequency change");
+    // Sent whatever became of the resync; a resync still pending is replaced.
+    post(b == 0 ? CMD_FORCE_A : CMD_FORCE_B);
+    waitcmd();
+}
+
+static void select_bands(uint16_t n)
+{
+    static const uint8_t code[3] = {CMD_UPDATE_BAND1, CMD_UPDATE_BAND2, CMD_UPDATE_BOTH};
+    if (n > 2) return;   // no band command for it: nothing posted
+    post(code[n]);
+    waitcmd();
+}
+
+static int16_t reject_key(const char* arg, const char* key)
+{
+    out_printf("Error in parameter: %s %s\n", arg, key);
+    return 1;
+}
+
+int16_t options2(const char* arg)
+{
+    optword w;
+    if (!split_word(arg, w) || !w.key) return reject(arg);
+    if (w.value && str_len(w.value) > VALUE_MAX) w.key[1] = 0;
+    const char* v = w.value;
+    switch (w.key[0]) {
+    case 'b':
+        if (w.key[1] != 'a' || !v) return reject(arg);
+        select_bands((uint16_t)dec_mod32(v));
+        return 0;
+    case 'f':
+        if ((w.key[1] != '1' && w.key[1] != '2') || !v) return reject(arg);
+        set_base_freq(w.key[1] - '1', v);
+        return 0;
+    case 'm':
+        if ((w.key[1] != 'm' && w.key[1] != 's') || !v) return reject(arg);
+        // One 16-bit store; no command: the mode is read at the next update.
+        far_wr16(far_add(mm_ptr, w.key[1] == 'm' ? 0 : 2), (uint16_t)dec_mod32(v));
+        return 0;
+    case 'u':
+        if (w.key[1] != 'p') return reject_key(arg, w.key);
+        post(CMD_TOGGLE_UPDATE);
+        waitcmd();
+        return 0;
+    default:
+        return reject_key(arg, w.key);
+    }
+}
