@@ -2,8 +2,14 @@
 #pragma once
 #include <stdint.h>
 
-// Frequency command ("FA00"/"FB00", digits, ";") for vfo[band] into cmdbuf
-// (at least 15 bytes), zero-terminated.
-void conv_freq(char* cmdbuf, uint32_t hz, int16_t band);
+// Frequency command of vfo[band] into cmdbuf (at least 15 bytes),
+// zero-terminated: "FA" or "FB", the frequency as eleven zero-padded digits
+// (so "FA00"/"FB00" and nine digits for every nine-digit frequency), ";".
+// Returns its length, 14; 0, with cmdbuf untouched, when the band has no VFO.
+uint16_t conv_freq(char* cmdbuf, uint32_t hz, int16_t band);
 // Band-and-mode block, then the frequency command, to the port of com.
 void update(uint16_t band, uint16_t use_base);
+
+// Pieces shared with the link start-up (4 bytes each, no terminator).
+void band_cmd(char* buf, uint16_t band);            // "DC0;" / "DC1;"
+uint16_t mode_cmd(char* buf, int16_t mode);         // "MDn;": 4, or 0 if none

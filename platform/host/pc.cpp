@@ -54,6 +54,7 @@ FarAddr far_of(uint16_t seg, const void* own)
     // On the host the program's image is whatever the test declared as its
     // base; an offset is the distance from there.
     const char* base = (const char*)pc::s.image_base;
+    pc::s.far_of_last = own;
     return far_addr(seg, (uint16_t)((const char*)own - base));
 }
 

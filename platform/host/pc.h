@@ -39,6 +39,8 @@ struct State {
     std::vector<uint16_t> pauses;         // each pause, in order
     uint16_t my_seg = 0x1234;             // segment of the running program
     const void* image_base = nullptr;     // start of the program's own image
+    const void* far_of_last = nullptr;    // host object of the last far_of (a
+                                          // fake service finds ES:DI's buffer)
     // Software interrupts: tests install the services behind them.
     std::function<void(Regs&)> int14;
     std::function<void(Regs&)> int64;

@@ -1,0 +1,11 @@
+# Tracking core and serial link: the INT 14h layer, the transceiver
+# commands, the status display, the work cycle, the link start-up, and the
+# station test that drives whole passes on the simulated PC.
+add_library(fake_serial STATIC ${CMAKE_CURRENT_SOURCE_DIR}/support/fake_serial.cpp)
+target_include_directories(fake_serial PUBLIC ${CMAKE_SOURCE_DIR})
+target_link_libraries(fake_serial PUBLIC platform_host GTest::gtest)
+
+sintrova_test(serial_test SOURCES ${CMAKE_CURRENT_SOURCE_DIR}/unit/serial_test.cpp LIBS serial fake_serial)
+sintrova_test(trx_test SOURCES ${CMAKE_CURRENT_SOURCE_DIR}/unit/trx_test.cpp LIBS core serial fake_serial)
+sintrova_test(display_test SOURCES ${CMAKE_CURRENT_SOURCE_DIR}/unit/display_test.cpp LIBS core)
+sintrova_test(setupcom_test SOURCES ${CMAKE_CURRENT_SOURCE_DIR}/unit/setupcom_test.cpp LIBS serial core fake_serial)
