@@ -31,19 +31,3 @@ uint32_t dec_mod32(const char* s, uint16_t max)
     while (i < max && is_digit(s[i])) v = v * 10u + (uint32_t)(s[i++] - '0');
     return neg ? 0u - v : v;
 }
-
-uint32_t dec_sat32(const char* s, uint16_t max)
-{
-    uint16_t i = 0;
-    while (i < max && s[i] && is_space(s[i])) ++i;
-    if (i < max && s[i] == '-') return 0;
-    if (i < max && s[i] == '+') ++i;
-    uint32_t v = 0;
-    for (; i < max && is_digit(s[i]); ++i) {
-        const uint32_t d = (uint32_t)(s[i] - '0');
-        // 4294967295 = 429496729 * 10 + 5
-        if (v > 429496729u || (v == 429496729u && d > 5)) return 0xFFFFFFFFu;
-        v = v * 10u + d;
-    }
-    return v;
-}
