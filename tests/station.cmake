@@ -1,3 +1,9 @@
 # The station bench: the transceiver simulator's parser and line, the DOSBox
 # harness, and the driver's end-to-end scenarios in DOSBox.
 sintrova_test(trxsim_test SOURCES unit/trxsim_test.cpp LIBS bench_host)
+
+# Bench self-test program: a few bytes out of COM1 through the plain BIOS.
+sintrova_library(txline_prog TRANSIENT dos/txline.cpp)
+add_com(TXLINE LIBS txline_prog runtime platform)
+sintrova_test(harness_test SOURCES emu/harness_test.cpp LIBS bench_host)
+add_dependencies(harness_test HELLO_com TXLINE_com)

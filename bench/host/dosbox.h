@@ -12,6 +12,7 @@ struct DosboxRun {
     std::vector<std::string> autoexec;    // lines after "mount c" and "c:"
     std::vector<std::string> config;      // extra lines, e.g. "[serial]", "serial1=..."
     std::string machine = "svga_s3";
+    std::string cycles = "max";           // e.g. "fixed 30000"
     int timeout_s = 60;
 };
 
