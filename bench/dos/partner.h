@@ -1,0 +1,13 @@
+// The partner's resident part: the range-rate schedule it delivers.
+#pragma once
+#include <stdint.h>
+
+enum : uint16_t { PT_MAX = 4000 };
+
+struct PtSchedule {
+    uint16_t period;        // ticks between deliveries; 0: deliver once
+    uint16_t count;         // values loaded
+    uint8_t rate[PT_MAX][8];  // raw IEEE 754 doubles
+};
+
+extern PtSchedule pt;

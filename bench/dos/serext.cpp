@@ -1,0 +1,192 @@
+// Serial extension, resident part: the INT 14h functions for its own port
+// and the UART interrupt. Both run with interrupts disabled (the stubs never
+// enable them), so the rings need no further guard. A block write only
+// queues; the transmitter is fed from the THRE interrupt, so a caller that
+// holds every hardware interrupt (a timer-tick hook) is never kept waiting.
+#include "bench/dos/serext.h"
+#include "platform/bench_isr.h"
+#include "platform/farmem.h"
+#include "platform/regs.h"
+
+UartPort sx_uart;
+uint8_t sx_fifo = 1;
+
+static SxRing rx, tx;
+static uint8_t tx_running;
+static uint8_t sx_options;
+static SxLog sx_log;
+
+static uint16_t ring_used(const SxRing& r) { return (uint16_t)((r.head - r.tail) & (SX_RING - 1)); }
+static uint16_t ring_room(const SxRing& r) { return (uint16_t)(SX_RING - 1 - ring_used(r)); }
+
+static void ring_put(SxRing& r, uint8_t b)
+{
+    r.buf[r.head] = b;
+    r.head = (uint16_t)((r.head + 1) & (SX_RING - 1));
+}
+
+static uint8_t ring_get(SxRing& r)
+{
+    uint8_t b = r.buf[r.tail];
+    r.tail = (uint16_t)((r.tail + 1) & (SX_RING - 1));
+    return b;
+}
+
+static void set_ier(uint8_t thre)
+{
+    uart_out(sx_uart, UART_IER, (uint8_t)(IER_RX | IER_LINE | (thre ? IER_THRE : 0)));
+}
+
+// Start the transmitter if it is idle: the first byte goes straight into
+// the holding register, the rest follows from the THRE interrupt.
+static void tx_start()
+{
+    if (tx_running || !ring_used(tx)) return;
+    if (uart_in(sx_uart, UART_LSR) & LSR_THRE) uart_out(sx_uart, UART_DATA, ring_get(tx));
+    tx_running = 1;
+    set_ier(1);
+}
+
+// The holding register (or the FIFO) is empty: refill it. When the ring
+// ran dry at the previous refill, this THRE interrupt stops the
+// transmitter instead.
+static void tx_feed()
+{
+    if (!ring_used(tx)) {
+        tx_running = 0;
+        set_ier(0);
+        return;
+    }
+    for (uint8_t n = 0; n < sx_fifo && ring_used(tx); ++n) uart_out(sx_uart, UART_DATA, ring_get(tx));
+}
+
+extern "C" void bench_serial_irq(IsrFrame*)
+{
+    for (uint8_t guard = 0; guard < 32; ++guard) {
+        uint8_t iir = uart_in(sx_uart, UART_IIR);
+        if (iir & IIR_NONE) break;
+        switch (iir & IIR_ID) {
+        case IIR_RX:
+        case IIR_RX_TIMEOUT:
+            while (uart_in(sx_uart, UART_LSR) & LSR_DR) {
+                uint8_t b = uart_in(sx_uart, UART_DATA);
+                if (ring_room(rx)) ring_put(rx, b);
+            }
+            break;
+        case IIR_THRE: tx_feed(); break;
+        case IIR_LINE: uart_in(sx_uart, UART_LSR); break;
+        default: uart_in(sx_uart, UART_MSR); break;
+        }
+    }
+    pic_eoi();
+}
+
+// Divisors of the 1.8432 MHz UART clock for the speed codes 110..9600.
+static const uint16_t divisors[8] = {1047, 768, 384, 192, 96, 48, 24, 12};
+
+void sx_set_line(uint8_t params)
+{
+    uint8_t lcr = (uint8_t)(params & 0x1F);   // word length, stop bits, parity as the BIOS lays them out
+    uint16_t d = divisors[params >> 5];
+    uart_out(sx_uart, UART_LCR, (uint8_t)(LCR_DLAB | lcr));
+    uart_out(sx_uart, UART_DATA, (uint8_t)d);
+    uart_out(sx_uart, UART_IER, (uint8_t)(d >> 8));
+    uart_out(sx_uart, UART_LCR, lcr);
+}
+
+// AH of the status functions: the UART's error bits with data ready and
+// transmitter empty taken from the rings.
+static uint8_t line_status()
+{
+    uint8_t s = (uint8_t)(uart_in(sx_uart, UART_LSR) & 0x1E);
+    if (ring_used(rx)) s |= LSR_DR;
+    if (ring_room(tx)) s |= LSR_THRE;
+    if (!ring_used(tx) && !tx_running) s |= LSR_TEMT;
+    return s;
+}
+
+static uint16_t port_status() { return hilo(line_status(), uart_in(sx_uart, UART_MSR)); }
+
+static void set_mcr(uint8_t set, uint8_t clear)
+{
+    uint8_t m = uart_in(sx_uart, UART_MCR);
+    uart_out(sx_uart, UART_MCR, (uint8_t)((m | set) & ~clear));
+}
+
+static void log_call(const IsrFrame* f)
+{
+    if (sx_log.n >= SX_LOG_MAX) return;
+    SxLogRec& r = sx_log.rec[sx_log.n];
+    r.fn = hi(f->ax);
+    r.port = lo(f->dx);
+    r.al = lo(f->ax);
+    r.zero = 0;
+    sx_log.n = (uint16_t)(sx_log.n + 1);
+}
+
+static void block_write(IsrFrame* f)
+{
+    uint16_t n = f->cx;
+    if (n > ring_room(tx)) n = ring_room(tx);
+    FarAddr src = far_addr(f->es, f->di);
+    for (uint16_t i = 0; i < n; ++i) ring_put(tx, far_rd8(far_add(src, i)));
+    f->cx = n;
+    tx_start();
+}
+
+static void block_read(IsrFrame* f)
+{
+    uint16_t n = 0;
+    FarAddr dst = far_addr(f->es, f->di);
+    while (n < f->cx && ring_used(rx)) far_wr8(far_add(dst, n++), ring_get(rx));
+    f->cx = n;
+}
+
+extern "C" void bench_serial_call(IsrFrame* f)
+{
+    uint8_t fn = hi(f->ax);
+    uint8_t al = lo(f->ax);
+    if (fn == 0xF0) {
+        f->ax = 0;
+        f->es = my_segment();
+        f->bx = (uint16_t)(uint32_t)&sx_log;
+        return;
+    }
+    log_call(f);
+    switch (fn) {
+    case 0x00: sx_set_line(al); f->ax = port_status(); break;
+    case 0x01:
+        if (ring_room(tx)) {
+            ring_put(tx, al);
+            tx_start();
+            f->ax = hilo(line_status(), al);
+        } else {
+            f->ax = hilo((uint8_t)(0x80 | line_status()), al);
+        }
+        break;
+    case 0x02:
+        f->ax = ring_used(rx) ? hilo(0, ring_get(rx)) : hilo(0x80, 0);
+        break;
+    case 0x03: f->ax = port_status(); break;
+    case 0x04: f->ax = 0xAA55; break;
+    case 0x05: set_mcr(0, MCR_RTS); break;
+    case 0x06: set_mcr(MCR_RTS, 0); break;
+    case 0x07: {
+        uint8_t lcr = uart_in(sx_uart, UART_LCR);
+        uart_out(sx_uart, UART_LCR, (uint8_t)(lcr | LCR_BREAK));
+        spin_ms(100);
+        uart_out(sx_uart, UART_LCR, lcr);
+        break;
+    }
+    case 0x08:
+        f->ax = ring_used(rx) ? hilo(1, rx.buf[rx.tail]) : 0;
+        break;
+    case 0x09:
+        // Options change nothing on this bench; they are kept and logged.
+        if (al < 8) sx_options = (uint8_t)(sx_options | (1u << al));
+        break;
+    case 0x0A: block_write(f); break;
+    case 0x0B: block_read(f); break;
+    default: break;
+    }
+}

@@ -1,0 +1,25 @@
+// Machine and DOS services of the bench's DOS programs: files, the idle
+// interrupt, the timer chip, BIOS data, and going resident.
+#pragma once
+#include <stdint.h>
+
+// Files by name (a zero-terminated path). Handles are >= 0; -1 is failure.
+int32_t file_open_read(const char* name);
+int32_t file_create(const char* name);
+// Bytes moved, or -1.
+int32_t file_read(int32_t h, void* buf, uint16_t n);
+int32_t file_write(int32_t h, const void* buf, uint16_t n);
+void file_close(int32_t h);
+
+// INT 28h, as DOS issues it while it waits for a key.
+void idle_int28();
+
+// PIT channel 0 in its usual mode with a new divisor (0 means 65536).
+void pit_set_divisor(uint16_t divisor);
+// BIOS tick count at 0040:006C.
+uint32_t bios_ticks();
+void set_equipment_word(uint16_t w);
+
+// Terminate and stay resident keeping the program's resident part (code,
+// data and .bss up to the heap and stack reserves); the rest goes back.
+[[noreturn]] void keep_resident(uint8_t status);

@@ -1,0 +1,42 @@
+// Interrupt entries of the bench's resident programs. Each stub saves the
+// interrupted program's registers into an IsrFrame on the program's own
+// stack and calls a handler of the program with DS = ES = its segment and
+// the direction flag clear. Interrupts stay disabled inside every handler,
+// so one private stack per program is enough.
+#pragma once
+#include <stdint.h>
+#include "platform/farmem.h"
+
+// pushal's order (EDI lowest), then GS, FS, ES, DS; the upper halves of the
+// 32-bit registers follow their low words.
+struct IsrFrame {
+    uint16_t di, di_hi, si, si_hi, bp, bp_hi, sp, sp_hi;
+    uint16_t bx, bx_hi, dx, dx_hi, cx, cx_hi, ax, ax_hi;
+    uint16_t gs, fs, es, ds;
+};
+static_assert(sizeof(IsrFrame) == 40, "frame layout of the entry stubs");
+
+// Far address of an entry stub of this program.
+inline FarAddr entry_addr(void (*stub)()) { return far_of(my_segment(), (const void*)stub); }
+
+// Serial extension. INT 14h calls with DX = bench14_dx, and function F0h
+// for any port, go to bench_serial_call; all others jump to bench14_chain.
+extern "C" void bench_isr14();
+extern "C" void bench_isr_uart();
+extern "C" uint16_t bench14_dx;
+extern "C" FarAddr bench14_chain;
+extern "C" void bench_serial_call(IsrFrame* f);
+extern "C" void bench_serial_irq(IsrFrame* f);
+
+// Partner. bench_isr63 is the entry that carries the partner signature
+// at offset 10 and only returns; bench_isr1C runs bench_partner_tick (not
+// when a tick arrives while the previous one is still being served) and
+// then jumps to bench1C_chain.
+extern "C" void bench_isr63();
+extern "C" void bench_isr1C();
+extern "C" FarAddr bench1C_chain;
+extern "C" void bench_partner_tick(IsrFrame* f);
+
+// Service-interrupt catcher of the tests.
+extern "C" void bench_isr_catch64();
+extern "C" void bench_catch_call(IsrFrame* f);

@@ -1,0 +1,53 @@
+// DOS file calls, the idle interrupt, the timer chip and going
+// resident for the bench's DOS programs (foreground only).
+#include "platform/bench_dos.h"
+#include "platform/dos.h"
+#include "platform/farmem.h"
+#include "platform/dos/intcall.h"
+
+enum : uint16_t { FLAG_CARRY = 0x0001 };
+
+static int32_t file_call(uint16_t ax, uint16_t bx, uint16_t cx, uint16_t dx)
+{
+    Regs r = {};
+    r.ax = ax;
+    r.bx = bx;
+    r.cx = cx;
+    r.dx = dx;
+    r.ds = r.es = my_segment();
+    int21_call(&r);
+    return (r.flags & FLAG_CARRY) ? -1 : (int32_t)r.ax;
+}
+
+static uint16_t near(const void* p) { return (uint16_t)(uint32_t)p; }
+
+int32_t file_open_read(const char* name) { return file_call(0x3D00, 0, 0, near(name)); }
+int32_t file_create(const char* name) { return file_call(0x3C00, 0, 0, near(name)); }
+int32_t file_read(int32_t h, void* buf, uint16_t n) { return file_call(0x3F00, (uint16_t)h, n, near(buf)); }
+int32_t file_write(int32_t h, const void* buf, uint16_t n) { return file_call(0x4000, (uint16_t)h, n, near(buf)); }
+void file_close(int32_t h) { file_call(0x3E00, (uint16_t)h, 0, 0); }
+
+void idle_int28()
+{
+    asm volatile("int $0x28" : : : "memory", "cc");
+}
+
+void pit_set_divisor(uint16_t divisor)
+{
+    asm volatile("cli\n\t"
+                 "movb $0x36, %%al\n\toutb %%al, $0x43\n\t"
+                 "movb %b0, %%al\n\toutb %%al, $0x40\n\t"
+                 "movb %h0, %%al\n\toutb %%al, $0x40\n\t"
+                 "sti"
+                 : : "b"(divisor) : "eax", "memory");
+}
+
+extern "C" char __resident_end[];
+
+[[noreturn]] void keep_resident(uint8_t status)
+{
+    // Offsets count from the program segment prefix, so the kept size is
+    // simply the end of the resident part rounded up to a paragraph.
+    uint32_t end = (uint32_t)__resident_end;
+    dos_keep(status, (uint16_t)((end + 15) / 16));
+}
