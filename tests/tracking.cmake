@@ -9,3 +9,5 @@ sintrova_test(serial_test SOURCES ${CMAKE_CURRENT_SOURCE_DIR}/unit/serial_test.c
 sintrova_test(trx_test SOURCES ${CMAKE_CURRENT_SOURCE_DIR}/unit/trx_test.cpp LIBS core serial fake_serial)
 sintrova_test(display_test SOURCES ${CMAKE_CURRENT_SOURCE_DIR}/unit/display_test.cpp LIBS core)
 sintrova_test(setupcom_test SOURCES ${CMAKE_CURRENT_SOURCE_DIR}/unit/setupcom_test.cpp LIBS serial core fake_serial)
+sintrova_test(work_test SOURCES ${CMAKE_CURRENT_SOURCE_DIR}/unit/work_test.cpp LIBS core resident serial fake_serial)
+sintrova_test(station_test SOURCES ${CMAKE_CURRENT_SOURCE_DIR}/unit/station_test.cpp LIBS core resident serial fake_serial)

@@ -1,0 +1,146 @@
+// The work pass: at most one pending command, then one phase of the 21-phase
+// update cycle. Phase 0 computes, shows and sends band 2, phase 20 band 1;
+// phases 1 to 19 and the time between cycles only compare and count, so
+// the pass that runs on most timer ticks stays a few instructions long.
+#include "core/work.h"
+#include "core/commands.h"
+#include "core/display.h"
+#include "core/doppler.h"
+#include "core/state.h"
+#include "core/trx.h"
+#include "resident/context.h"
+#include "runtime/num.h"
+
+static const uint16_t LAST_PHASE = 20;
+
+// freq[b] from base_freq[b] and a fresh raw shift, without the estimator;
+// band 1 takes the shift the other way with an inverting transponder.
+static void recompute(uint16_t b)
+{
+    uint32_t shift = (uint32_t)(int32_t)calc_doppler(b);
+    if (b == BAND1 && st.itflag == 1)
+        st.freq[b] = st.base_freq[b] - shift;
+    else
+        st.freq[b] = st.base_freq[b] + shift;
+    st.old_freq[b] = st.freq[b];
+}
+
+// The band's shift starts again: the next computation is a first use.
+static void restart_shift(uint16_t b)
+{
+    st.offset[b] = 0;
+    st.lastdoppler[b] = 0;
+    st.doppler[b] = 0;
+}
+
+static void clear_offset(uint16_t b)
+{
+    st.base_freq[b] -= (uint32_t)st.offset[b];
+    st.offset[b] = 0;
+    recompute(b);
+}
+
+static void move(uint16_t b, int32_t by)
+{
+    st.base_freq[b] += (uint32_t)by;
+    st.offset[b] += by;
+}
+
+// A tuning step moves the shown band, and the other one (the other way
+// with invflag), as far as bflag selects them.
+static void tune(int32_t by)
+{
+    int16_t s = (int16_t)st.d_bnd;
+    int16_t o = (int16_t)(1 - s);
+    if (st.bflag == s || st.bflag == 2) move((uint16_t)s, by);
+    if (st.bflag == o || st.bflag == 2) move((uint16_t)o, st.invflag ? -by : by);
+}
+
+static void execute(uint8_t code)
+{
+    st.step = 0;
+    switch (code) {
+    case CMD_DOWN_10: st.step = -10; break;
+    case CMD_UP_10: st.step = 10; break;
+    case CMD_DOWN_100: st.step = -100; break;
+    case CMD_UP_100: st.step = 100; break;
+    case CMD_DOWN_1000: st.step = -1000; break;
+    case CMD_UP_1000: st.step = 1000; break;
+    case CMD_CLEAR_OFFSET:
+        if (st.bflag == 0 || st.bflag == 2) clear_offset(BAND1);
+        if (st.bflag == 1 || st.bflag == 2) clear_offset(BAND2);
+        break;
+    case CMD_TOGGLE_UPDATE: st.uflag = !st.uflag; st.osflag = 0; break;
+    case CMD_TOGGLE_DISPLAY_BAND: st.d_bnd = !st.d_bnd; break;
+    case CMD_SET_BASE_FREQ: {
+        uint16_t b = st.d_bnd;
+        st.base_freq[b] = dec_mod32(st.bf_str, sizeof st.bf_str);
+        recompute(b);
+        restart_shift(b);
+        break;
+    }
+    case CMD_RESYNC_BAND1: recompute(BAND1); restart_shift(BAND1); break;
+    case CMD_RESYNC_BAND2: recompute(BAND2); restart_shift(BAND2); break;
+    case CMD_DISPLAY_ON: st.dflag = 1; break;
+    case CMD_DISPLAY_OFF: st.dflag = 0; break;
+    case CMD_TOGGLE_OS: st.osflag = !st.osflag; st.uflag = 0; break;
+    case CMD_NEXT_UPDATE_BAND: st.bflag = (int16_t)((st.bflag + 1) & 3); break;
+    case CMD_TOGGLE_INVERT: st.invflag = !st.invflag; st.bflag = 0; break;
+    case CMD_UPDATE_BAND1: st.bflag = 0; break;
+    case CMD_UPDATE_BAND2: st.bflag = 1; break;
+    case CMD_UPDATE_BOTH: st.bflag = 2; break;
+    // The forced updates share one sequence, each code entering it later.
+    case CMD_FORCE_A: st.base1flag = 1; st.forceflag = 1; [[fallthrough]];
+    case CMD_FORCE_B: st.base2flag = 1; st.forceflag = 1; [[fallthrough]];
+    case CMD_FORCE_C: st.base1flag = 1; st.bothflag = 1; [[fallthrough]];
+    case CMD_FORCE_D: st.base2flag = 1; st.bothflag = 1; [[fallthrough]];
+    case CMD_FORCE_OS: if (st.osflag) st.forceflag = 1; break;
+    default: break;
+    }
+    if (st.step) tune(st.step);
+    // Only now, with every effect in place: a configuring instance that
+    // sees 0 relies on them. The command also starts a cycle at once.
+    st.upd_command = 0;
+    st.icount = st.interval;
+}
+
+static int sends_run() { return st.uflag || st.forceflag; }
+
+static void phase_band2()
+{
+    st.upd_phase = 1;
+    calc(BAND2);
+    display(st.d_bnd);
+    if (sends_run() && (st.bflag == 1 || st.bflag == 2 || st.base2flag || st.bothflag))
+        update(BAND2, st.base2flag);
+}
+
+static void phase_band1()
+{
+    st.upd_phase = 0;
+    if (sends_run() && (st.bflag == 0 || st.bflag == 2 || st.base1flag || st.bothflag)) {
+        calc(BAND1);
+        if (st.d_bnd == BAND1) display(BAND1);
+        update(BAND1, st.base1flag);
+        st.base1flag = 0;
+    }
+    st.forceflag = 0;
+    st.base2flag = 0;
+    st.bothflag = 0;
+    st.icount = 0;
+}
+
+void sintrova_work()
+{
+    xerror_save();
+    // Read once: the service interrupt may store a newer code meanwhile.
+    uint8_t code = *(volatile uint8_t*)&st.upd_command;
+    if (code) execute(code);
+    if (*(volatile uint16_t*)&st.icount >= st.interval) {
+        uint16_t phase = st.upd_phase;
+        if (phase == 0) phase_band2();
+        else if (phase < LAST_PHASE) st.upd_phase = (uint16_t)(phase + 1);
+        else phase_band1();   // 20, or a phase out of range: end the cycle
+    }
+    xerror_restore();
+}

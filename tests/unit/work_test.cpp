@@ -1,0 +1,286 @@
+// Command execution of the work pass: each code's effect and the common
+// ending. The cycle itself is in station_test.
+#include <gtest/gtest.h>
+#include <cstring>
+#include <string>
+#include "core/commands.h"
+#include "core/state.h"
+#include "core/work.h"
+#include "platform/host/pc.h"
+#include "tests/support/fake_serial.h"
+#include "tests/support/state_reset.h"
+
+class Commands : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        state_reset();
+        fake::install();
+        st.screen = far_addr(0xB800, 0);
+    }
+    void rate(double r) { std::memcpy(st.rr_in, &r, 8); }
+    void command(uint8_t code)
+    {
+        st.upd_command = code;
+        sintrova_work();
+    }
+};
+
+// Every code, with or without an effect, is consumed and starts a cycle.
+TEST_F(Commands, CommonEndingForEveryCode)
+{
+    for (int code = 1; code <= 0xFF; ++code) {
+        state_reset();
+        fake::install();
+        st.upd_command = (uint8_t)code;
+        st.icount = 3;
+        sintrova_work();
+        EXPECT_EQ(st.upd_command, 0) << code;
+        // icount = interval, so phase 0 ran in the same pass.
+        EXPECT_EQ(st.icount, st.interval) << code;
+        EXPECT_EQ(st.upd_phase, 1) << code;
+    }
+}
+
+struct StepCase {
+    uint8_t code;
+    uint16_t d_bnd;
+    int16_t bflag;
+    uint16_t invflag;
+    int32_t moved[2];   // change of base_freq and offset per band index
+};
+
+TEST_F(Commands, TuningSteps)
+{
+    const StepCase cases[] = {
+        {CMD_UP_100, 1, 2, 1, {-100, 100}},
+        {CMD_UP_100, 1, 2, 0, {100, 100}},
+        {CMD_UP_1000, 1, 0, 1, {-1000, 0}},
+        {CMD_UP_1000, 1, 0, 0, {1000, 0}},
+        {CMD_DOWN_10, 0, 0, 1, {-10, 0}},
+        {CMD_DOWN_10, 0, 1, 1, {0, 10}},
+        {CMD_DOWN_100, 0, 2, 0, {-100, -100}},
+        {CMD_UP_10, 1, 1, 1, {0, 10}},
+        {CMD_DOWN_1000, 1, 2, 1, {1000, -1000}},
+        {CMD_UP_1000, 1, 3, 0, {0, 0}},       // neither band
+        {CMD_UP_1000, 0, -1, 0, {0, 0}},
+    };
+    for (const StepCase& c : cases) {
+        state_reset();
+        fake::install();
+        st.uflag = 0;                          // no sends: freq stays put
+        st.d_bnd = c.d_bnd;
+        st.bflag = c.bflag;
+        st.invflag = c.invflag;
+        command(c.code);
+        for (int b = 0; b < 2; ++b) {
+            const uint32_t base0 = b ? 435000000u : 144000000u;
+            EXPECT_EQ(st.base_freq[b], base0 + (uint32_t)c.moved[b]) << (int)c.code << " band " << b;
+            EXPECT_EQ(st.offset[b], c.moved[b]) << (int)c.code << " band " << b;
+            // A step changes no corrected frequency by itself.
+            EXPECT_EQ(st.old_freq[b], base0);
+        }
+        EXPECT_EQ(st.upd_command, 0);
+    }
+}
+
+TEST_F(Commands, ClearOffsetUndoesSteps)
+{
+    for (uint16_t inv : {0, 1}) {
+        state_reset();
+        fake::install();
+        rate(1.5e-6);
+        st.bflag = 2;
+        st.invflag = inv;
+        st.uflag = 0;
+        command(CMD_UP_10);
+        command(CMD_UP_100);
+        ASSERT_EQ(st.offset[1], 110);
+        ASSERT_EQ(st.offset[0], inv ? -110 : 110);
+        command(CMD_CLEAR_OFFSET);
+        EXPECT_EQ(st.offset[0], 0);
+        EXPECT_EQ(st.offset[1], 0);
+        EXPECT_EQ(st.base_freq[0], 144000000u);
+        EXPECT_EQ(st.base_freq[1], 435000000u);
+        // Both bands recomputed at once with the raw shift.
+        EXPECT_EQ(st.freq[0], 144000000u - 216);
+        EXPECT_EQ(st.freq[1], 435000000u - 652);
+        EXPECT_EQ(st.old_freq[1], st.freq[1]);
+    }
+}
+
+TEST_F(Commands, ClearOffsetOnlyTheSelectedBands)
+{
+    st.bflag = 2;
+    command(CMD_DOWN_1000);
+    st.bflag = 1;
+    command(CMD_CLEAR_OFFSET);
+    EXPECT_EQ(st.offset[0], -1000);
+    EXPECT_EQ(st.base_freq[0], 143999000u);
+    EXPECT_EQ(st.offset[1], 0);
+    EXPECT_EQ(st.base_freq[1], 435000000u);
+}
+
+TEST_F(Commands, NextUpdateBandCycles)
+{
+    st.bflag = 0;
+    for (int16_t want : {1, 2, 3, 0, 1}) {
+        command(CMD_NEXT_UPDATE_BAND);
+        EXPECT_EQ(st.bflag, want);
+    }
+    st.bflag = 7;                              // out of range: back inside
+    command(CMD_NEXT_UPDATE_BAND);
+    EXPECT_EQ(st.bflag, 0);
+}
+
+struct FlagCase {
+    uint8_t code;
+    uint16_t uflag, osflag;                    // before
+    uint16_t uflag_after, osflag_after;
+};
+
+// Update modes: continuous, on request and off, as the two toggles move
+// between them; toggling is logical negation.
+TEST_F(Commands, UpdateModeToggles)
+{
+    const FlagCase cases[] = {
+        {CMD_TOGGLE_UPDATE, 1, 0, 0, 0}, {CMD_TOGGLE_UPDATE, 0, 0, 1, 0},
+        {CMD_TOGGLE_UPDATE, 0, 1, 1, 0}, {CMD_TOGGLE_UPDATE, 5, 0, 0, 0},
+        {CMD_TOGGLE_OS, 0, 1, 0, 0}, {CMD_TOGGLE_OS, 0, 0, 0, 1},
+        {CMD_TOGGLE_OS, 1, 0, 0, 1}, {CMD_TOGGLE_OS, 0, 9, 0, 0},
+    };
+    for (const FlagCase& c : cases) {
+        st.uflag = c.uflag;
+        st.osflag = c.osflag;
+        command(c.code);
+        EXPECT_EQ(st.uflag, c.uflag_after) << (int)c.code << " " << c.uflag << c.osflag;
+        EXPECT_EQ(st.osflag, c.osflag_after) << (int)c.code << " " << c.uflag << c.osflag;
+    }
+}
+
+TEST_F(Commands, BandSelectionDisplayAndInvert)
+{
+    command(CMD_TOGGLE_DISPLAY_BAND);
+    EXPECT_EQ(st.d_bnd, 0);
+    command(CMD_TOGGLE_DISPLAY_BAND);
+    EXPECT_EQ(st.d_bnd, 1);
+    command(CMD_DISPLAY_ON);
+    EXPECT_EQ(st.dflag, 1);
+    command(CMD_DISPLAY_OFF);
+    EXPECT_EQ(st.dflag, 0);
+    command(CMD_UPDATE_BOTH);
+    EXPECT_EQ(st.bflag, 2);
+    command(CMD_UPDATE_BAND1);
+    EXPECT_EQ(st.bflag, 0);
+    command(CMD_UPDATE_BAND2);
+    EXPECT_EQ(st.bflag, 1);
+    st.bflag = 2;
+    command(CMD_TOGGLE_INVERT);
+    EXPECT_EQ(st.bflag, 0);
+    EXPECT_EQ(st.invflag, 1);
+    command(CMD_TOGGLE_INVERT);
+    EXPECT_EQ(st.invflag, 0);
+}
+
+struct ForceCase {
+    uint8_t code;
+    uint16_t osflag;
+    uint16_t force, base1, base2, both;        // flags after the command
+};
+
+// The per-cycle flags each forced update sets, looked at before the cycle
+// runs (interval raised so the command's own cycle start is the only one,
+// and the phases it runs do not end it).
+TEST_F(Commands, ForcedUpdateFlags)
+{
+    const ForceCase cases[] = {
+        {CMD_FORCE_A, 0, 1, 1, 1, 1}, {CMD_FORCE_A, 1, 1, 1, 1, 1},
+        {CMD_FORCE_B, 0, 1, 1, 1, 1}, {CMD_FORCE_B, 1, 1, 1, 1, 1},
+        {CMD_FORCE_C, 0, 0, 1, 1, 1}, {CMD_FORCE_C, 1, 1, 1, 1, 1},
+        {CMD_FORCE_D, 0, 0, 0, 1, 1}, {CMD_FORCE_D, 1, 1, 0, 1, 1},
+        {CMD_FORCE_OS, 0, 0, 0, 0, 0}, {CMD_FORCE_OS, 1, 1, 0, 0, 0},
+    };
+    for (const ForceCase& c : cases) {
+        state_reset();
+        fake::install();
+        st.uflag = 0;
+        st.osflag = c.osflag;
+        st.upd_phase = 5;                      // mid-cycle: phase 5 runs
+        command(c.code);
+        EXPECT_EQ(st.upd_phase, 6);
+        EXPECT_EQ(st.forceflag, c.force) << (int)c.code;
+        EXPECT_EQ(st.base1flag, c.base1) << (int)c.code;
+        EXPECT_EQ(st.base2flag, c.base2) << (int)c.code;
+        EXPECT_EQ(st.bothflag, c.both) << (int)c.code;
+        EXPECT_TRUE(fake::serial().calls.empty());
+    }
+}
+
+TEST_F(Commands, SetBaseFrequencyRestartsTheShownBand)
+{
+    rate(1.5e-6);
+    st.d_bnd = 0;
+    st.offset[0] = 300;
+    st.doppler[0] = -40;
+    st.lastdoppler[0] = -40;
+    st.dop_delta[0] = -7;
+    std::memcpy(st.bf_str, "145000000", 10);
+    st.upd_phase = 3;                          // keep the cycle off band 1
+    command(CMD_SET_BASE_FREQ);
+    EXPECT_EQ(st.base_freq[0], 145000000u);
+    EXPECT_EQ(st.freq[0], 145000000u - 217);   // 217.5 truncated
+    EXPECT_EQ(st.old_freq[0], st.freq[0]);
+    EXPECT_EQ(st.offset[0], 0);
+    EXPECT_EQ(st.doppler[0], 0);
+    EXPECT_EQ(st.lastdoppler[0], 0);
+    EXPECT_EQ(st.dop_delta[0], -7);            // the estimator's slope stays
+    EXPECT_EQ(st.base_freq[1], 435000000u);
+}
+
+// The text is read by the standard conversion, never past its 12 bytes.
+TEST_F(Commands, BaseFrequencyText)
+{
+    const struct { std::string text; uint32_t hz; } cases[] = {
+        {"145000000", 145000000u},
+        {"  +435100000", 435100000u},
+        {"\t437.5", 437u},
+        {"abc", 0u},
+        {"", 0u},
+        {"-1", 0xFFFFFFFFu},
+        {"9999999999", 1410065407u},           // modulo 2^32
+        {"435000000123", 1208303227u},         // all 12 bytes, no terminator
+    };
+    for (const auto& c : cases) {
+        state_reset();
+        fake::install();
+        std::memset(st.bf_str, 0, 12);
+        std::memcpy(st.bf_str, c.text.data(), c.text.size());
+        // A digit right behind the 12 bytes must not be read.
+        st.oldvec1C = far_addr(0x3939, 0x3939);
+        command(CMD_SET_BASE_FREQ);
+        EXPECT_EQ(st.base_freq[1], c.hz) << c.text;
+    }
+}
+
+TEST_F(Commands, ResyncWithInvertingTransponder)
+{
+    rate(4.321e-6);
+    st.itflag = 1;
+    st.offset[0] = 50;
+    st.lastdoppler[0] = -600;
+    st.doppler[0] = -610;
+    st.upd_phase = 2;
+    command(CMD_RESYNC_BAND1);
+    EXPECT_EQ(st.freq[0], 144000000u + 622);   // base minus a raw shift of -622
+    EXPECT_EQ(st.offset[0], 0);
+    EXPECT_EQ(st.lastdoppler[0], 0);
+    EXPECT_EQ(st.doppler[0], 0);
+
+    st.offset[1] = 20;
+    st.lastdoppler[1] = -5;
+    command(CMD_RESYNC_BAND2);
+    EXPECT_EQ(st.freq[1], 435000000u - 1879);  // 1879.635 truncated
+    EXPECT_EQ(st.old_freq[1], st.freq[1]);
+    EXPECT_EQ(st.offset[1], 0);
+    EXPECT_EQ(st.lastdoppler[1], 0);
+}
