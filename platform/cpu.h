@@ -5,6 +5,9 @@
 void irq_disable();
 void irq_enable();
 
+// The stack pointer (SP) of the caller, in the program's own segment.
+uint16_t stack_pointer();
+
 // BIOS equipment word (INT 11h); bit 1 set means a coprocessor is fitted.
 uint16_t equipment_word();
 enum : uint16_t { EQUIP_FPU = 0x0002 };

@@ -1,0 +1,17 @@
+// Installer-side machine facts: where the entry stubs lie and where the
+// stack stands. Used only before going resident.
+#include "platform/cpu.h"
+#include "platform/entries.h"
+
+extern "C" char isr1C[], isr28[], isr64[];
+
+FarAddr entry_isr1C() { return far_of(my_segment(), isr1C); }
+FarAddr entry_isr28() { return far_of(my_segment(), isr28); }
+FarAddr entry_isr64() { return far_of(my_segment(), isr64); }
+
+uint16_t stack_pointer()
+{
+    uint16_t sp;
+    asm volatile("movw %%sp, %0" : "=r"(sp));
+    return sp;
+}

@@ -1,0 +1,20 @@
+// Offsets of the driver-state fields that the interrupt entry stubs reach
+// directly (isr64.S, hooks.S). Assembly cannot ask the compiler for them, so
+// they are written here once and checked against the record itself in
+// state_layout.cpp: a change of core/state.h that moves one of them breaks
+// the build instead of the driver.
+#pragma once
+
+#define ST_UPD_COMMAND 0
+#define ST_RR_IN 9
+#define ST_RR_FLAG 17
+#define ST_ISTSRFLAG 130
+#define ST_REQUESTFLAG 132
+#define ST_BUSYFLAG 134
+#define ST_BF_STR 178
+#define ST_BF_STR_SIZE 12
+#define ST_OLDVEC1C 190
+#define ST_OLDVEC28 194
+#define ST_SS_REGISTER 210
+#define ST_SP_REGISTER 212
+#define ST_MYSTACK 214

@@ -1,0 +1,12 @@
+#include "platform/host/entries.h"
+#include "platform/cpu.h"
+#include "platform/entries.h"
+
+namespace pc {
+uint16_t stack_pointer_value = 0x0E00;
+}
+
+uint16_t stack_pointer() { return pc::stack_pointer_value; }
+FarAddr entry_isr1C() { return far_addr(my_segment(), pc::ENTRY_ISR1C); }
+FarAddr entry_isr28() { return far_addr(my_segment(), pc::ENTRY_ISR28); }
+FarAddr entry_isr64() { return far_addr(my_segment(), pc::ENTRY_ISR64); }
