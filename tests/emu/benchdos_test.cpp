@@ -4,7 +4,9 @@
 #include <gtest/gtest.h>
 #include <arpa/inet.h>
 #include <atomic>
+#include <algorithm>
 #include <cstdio>
+#include <cstring>
 #include <map>
 #include <mutex>
 #include <netinet/in.h>
@@ -79,7 +81,10 @@ struct Listener {
     }
 };
 
-std::string serial_line(int port) { return "serial1=nullmodem server:127.0.0.1 port:" + std::to_string(port) + " transparent:1"; }
+std::string serial_line(int com, int port)
+{
+    return "serial" + std::to_string(com) + "=nullmodem server:127.0.0.1 port:" + std::to_string(port) + " transparent:1";
+}
 
 void put_programs(const std::string& folder, std::initializer_list<const char*> names)
 {
@@ -146,7 +151,7 @@ TEST(Serext, BlockTransfersPresenceAndCallLog)
     l.start();
     DosboxRun run;
     run.folder = make_scenario_dir("serext");
-    run.config = {"[serial]", serial_line(l.port)};
+    run.config = {"[serial]", serial_line(1, l.port)};
     put_programs(run.folder, {"SEREXT.COM", "PROBE.COM"});
     std::string block;
     for (int i = 0; i < 30; ++i) block += (char)('A' + i % 26 + (i >= 26 ? 6 : 0));
@@ -206,4 +211,155 @@ TEST(Serext, BlockTransfersPresenceAndCallLog)
               "0B 00 00\r\n"
               "0B 00 00\r\n"
               "0A 00 00\r\n");
+}
+
+// COM2 runs on the other interrupt line; calls for COM1 now go on to the BIOS.
+TEST(Serext, SecondPortOnItsOwnLine)
+{
+    Listener l;
+    l.trigger = "FA;";
+    l.reply = "FA00435000000;";
+    l.start();
+    DosboxRun run;
+    run.folder = make_scenario_dir("serext2");
+    run.config = {"[serial]", serial_line(2, l.port)};
+    put_programs(run.folder, {"SEREXT.COM", "PROBE.COM"});
+    run.autoexec = {
+        "SEREXT 2 > INST.TXT",
+        "PROBE SER 1 04 > P1.TXT",
+        "PROBE SER 2 04 > P2.TXT",
+        "PROBE SWRITE 2 46413B > W.TXT",
+        "PROBE WAIT 8",
+        "PROBE SREAD 2 64 > R.TXT",
+    };
+    auto r = run_dosbox(run);
+    std::string got = l.finish();
+    ASSERT_FALSE(r.timed_out) << r.log;
+    EXPECT_EQ(read_text(run.folder + "/INST.TXT"), "SEREXT: serving COM2\r\n");
+    EXPECT_NE(regs_of(read_text(run.folder + "/P1.TXT"))["AX"], 0xAA55u);
+    EXPECT_EQ(regs_of(read_text(run.folder + "/P2.TXT"))["AX"], 0xAA55u);
+    EXPECT_EQ(got, "FA;");
+    EXPECT_EQ(read_text(run.folder + "/R.TXT"), "CX=000E " + hex(l.reply, " ") + "\r\n");
+}
+
+namespace {
+
+struct Delivery {
+    unsigned count;   // deliveries so far
+    double value;
+    unsigned tick;
+};
+
+Delivery delivery_of(const std::string& line)
+{
+    auto r = regs_of(line);
+    Delivery d;
+    d.count = r["AX"];
+    uint16_t w[4] = {(uint16_t)r["BX"], (uint16_t)r["CX"], (uint16_t)r["DX"], (uint16_t)r["SI"]};
+    memcpy(&d.value, w, 8);
+    d.tick = r["DI"];
+    return d;
+}
+
+const std::string partner_sig = "Quandrel+Pellumar";
+
+}  // namespace
+
+TEST(Partner, DeliversScheduleEveryPeriodAndStaysOnLastValue)
+{
+    DosboxRun run;
+    run.folder = make_scenario_dir("partner");
+    put_programs(run.folder, {"PARTNER.COM", "PROBE.COM", "CATCH64.COM"});
+    const std::vector<double> rates = {1.5e-6, -2.25e-5, 0.125};
+    write_text(run.folder + "/SCHED.BIN", schedule(3, rates));
+    run.autoexec = {"PARTNER SCHED.BIN > INST.TXT", "PROBE WAIT 4", "CATCH64", "PROBE WAIT 17"};
+    for (int i = 0; i < 5; ++i) run.autoexec.push_back("PROBE CALL 50 " + std::to_string(i) + " > D" + std::to_string(i) + ".TXT");
+    auto r = run_dosbox(run);
+    ASSERT_FALSE(r.timed_out) << r.log;
+    EXPECT_EQ(read_text(run.folder + "/INST.TXT"), "PARTNER: 3 values every 3 ticks\r\n");
+
+    // Ticks before the catcher was there did not count: the first value
+    // came first, then one every 3 ticks, the last one repeated.
+    for (int i = 0; i < 5; ++i) {
+        SCOPED_TRACE(i);
+        Delivery d = delivery_of(read_text(run.folder + "/D" + std::to_string(i) + ".TXT"));
+        EXPECT_GE(d.count, 5u);
+        EXPECT_EQ(d.value, rates[std::min(i, 2)]);
+        if (i) {
+            Delivery p = delivery_of(read_text(run.folder + "/D" + std::to_string(i - 1) + ".TXT"));
+            EXPECT_EQ((uint16_t)(d.tick - p.tick), 3u);
+        }
+    }
+}
+
+TEST(Partner, SignatureOnlyWithoutFileAndProbeTools)
+{
+    DosboxRun run;
+    run.folder = make_scenario_dir("partnersig");
+    put_programs(run.folder, {"PARTNER.COM", "PROBE.COM", "CATCH64.COM"});
+    write_text(run.folder + "/SHORT.BIN", schedule(1, {1.0, 2.0}).substr(0, 15));
+    write_text(run.folder + "/LONG.BIN", std::string("\x01\x00\xA1\x0F", 4));   // 4001 values
+    unsigned ncaught = symbol("CATCH64", "ncaught");
+    ASSERT_NE(ncaught, 0u);
+    char poke[64];
+    snprintf(poke, sizeof poke, "PROBE POKE %X 0700", ncaught);
+    char peek[64];
+    snprintf(peek, sizeof peek, "PROBE PEEK %X 2 > PEEK.TXT", ncaught);
+    run.autoexec = {
+        "PARTNER SHORT.BIN > SHORT.TXT",
+        "if errorlevel 1 echo refused> SHORTST.TXT",
+        "PARTNER LONG.BIN > LONG.TXT",
+        "PARTNER NONE.BIN > NONE.TXT",
+        "PROBE CALL 50 > NOSVC.TXT",
+        "if errorlevel 1 echo refused> NOSVCST.TXT",
+        "PARTNER > INST.TXT",
+        "PARTNER > AGAIN.TXT",
+        "if errorlevel 1 echo refused> AGAINST.TXT",
+        "CATCH64",
+        "PROBE WAIT 4",
+        "PROBE CALL 50 0 > D0.TXT",
+        "PROBE ENTRY 63 1C > SIG.TXT",
+        "PROBE VEC 63 > VEC.TXT",
+        poke,
+        peek,
+        "PROBE CALL 50 0 > D1.TXT",
+        "echo SCREEN-MARK",
+        "PROBE SCREEN SCR.BIN",
+    };
+    auto r = run_dosbox(run);
+    ASSERT_FALSE(r.timed_out) << r.log;
+
+    EXPECT_EQ(read_text(run.folder + "/SHORT.TXT"), "PARTNER: SHORT.BIN is too short\r\n");
+    EXPECT_EQ(read_text(run.folder + "/SHORTST.TXT"), "refused\r\n");
+    EXPECT_EQ(read_text(run.folder + "/LONG.TXT"), "PARTNER: 4001 values, at most 4000\r\n");
+    EXPECT_EQ(read_text(run.folder + "/NONE.TXT"), "PARTNER: cannot open NONE.BIN\r\n");
+    EXPECT_EQ(read_text(run.folder + "/NOSVC.TXT"), "PROBE: INT 64h not set\r\n");
+    EXPECT_EQ(read_text(run.folder + "/NOSVCST.TXT"), "refused\r\n");
+    EXPECT_EQ(read_text(run.folder + "/INST.TXT"), "PARTNER: signature only\r\n");
+    EXPECT_EQ(read_text(run.folder + "/AGAIN.TXT"), "PARTNER: already resident\r\n");
+    EXPECT_EQ(read_text(run.folder + "/AGAINST.TXT"), "refused\r\n");
+
+    // No schedule, no delivery; the signature at offset 10 behind a short
+    // jump over the block.
+    EXPECT_EQ(delivery_of(read_text(run.folder + "/D0.TXT")).count, 0u);
+    std::string sig = read_text(run.folder + "/SIG.TXT");
+    ASSERT_EQ(sig.size(), 28u * 3 + 1);
+    EXPECT_EQ(sig.substr(0, 2), "EB");
+    EXPECT_EQ(sig.substr(30, 17 * 3 - 1), hex(partner_sig, " "));
+
+    std::string vec = read_text(run.folder + "/VEC.TXT");
+    char off[8];
+    snprintf(off, sizeof off, "%04X", symbol("PARTNER", "bench_isr63"));
+    ASSERT_EQ(vec.size(), 11u);
+    EXPECT_EQ(vec.substr(5, 4), off);
+
+    // POKE and PEEK reach the catcher's memory: its count now reads 7.
+    EXPECT_EQ(read_text(run.folder + "/PEEK.TXT"), "07 00\r\n");
+    EXPECT_EQ(delivery_of(read_text(run.folder + "/D1.TXT")).count, 7u);
+
+    std::string scr = read_text(run.folder + "/SCR.BIN");
+    ASSERT_EQ(scr.size(), 4000u);
+    std::string chars;
+    for (size_t i = 0; i < scr.size(); i += 2) chars += scr[i];
+    EXPECT_NE(chars.find("SCREEN-MARK"), std::string::npos);
 }
