@@ -5,17 +5,20 @@ sintrova_test(context_test SOURCES unit/context_test.cpp LIBS resident core)
 # The Doppler self-check in the emulator: the same cases on the coprocessor
 # and the software path, compared line by line with the host build.
 sintrova_library(selfcheck_prog TRANSIENT dos/selfcheck.cpp dos/selfcheck_run.cpp)
+add_library(fpu_probe_transient OBJECT dos/fpu_probe.S)
+set_target_properties(fpu_probe_transient PROPERTIES COMPILE_OPTIONS "-m16")
 sintrova_library(selfcheck_core RESIDENT
     ${CMAKE_SOURCE_DIR}/core/doppler.cpp ${CMAKE_SOURCE_DIR}/core/softmul.cpp
     ${CMAKE_SOURCE_DIR}/core/state.cpp ${CMAKE_SOURCE_DIR}/resident/context.cpp)
-add_com(SELFCHK LIBS selfcheck_core selfcheck_prog runtime platform)
+add_com(SELFCHK LIBS selfcheck_core selfcheck_prog fpu_probe runtime platform)
 sintrova_test(selfcheck_test SOURCES emu/selfcheck_test.cpp dos/selfcheck_run.cpp
     LIBS bench_host resident core)
 add_dependencies(selfcheck_test SELFCHK_com)
 
 # x87 instructions in the DOS build only in the coprocessor routines; the
 # check itself must reject an image with a stray one.
-add_test(NAME check_x87 COMMAND ${CMAKE_SOURCE_DIR}/tools/check_x87.sh ${CMAKE_BINARY_DIR}/dos)
+add_test(NAME check_x87 COMMAND ${CMAKE_SOURCE_DIR}/tools/check_x87.sh ${CMAKE_BINARY_DIR}/dos
+    fpu_probe_load fpu_probe_dump)
 add_library(x87_stray OBJECT dos/x87_stray.S)
 set_target_properties(x87_stray PROPERTIES COMPILE_OPTIONS "-m16")
 set(X87_STRAY_ELF ${CMAKE_BINARY_DIR}/tests/X87BAD.elf)

@@ -4,7 +4,8 @@
 # restore and the one coprocessor multiply may use the x87, inside the
 # bracket that preserves the interrupted program's coprocessor state.
 #
-# usage: check_x87.sh <dos-bin-dir> | <file.elf>
+# usage: check_x87.sh <dos-bin-dir> | <file.elf>  [more allowed functions]
+# (the self-check's own coprocessor probes are allowed that way).
 set -eu
 
 allowed='fpu_save fpu_restore fpu_mask_all fpu_shift'
@@ -19,6 +20,8 @@ else
     echo "check_x87: no SINTROVA.elf or SELFCHK.elf in $1" >&2
     exit 1
 fi
+shift
+allowed="$allowed $*"
 
 tmp=$(mktemp -d)
 trap 'rm -rf "$tmp"' EXIT

@@ -6,6 +6,8 @@
 #include "resident/context.h"
 #include "runtime/fmt.h"
 #include "tests/dos/doppler_cases.h"
+#include "tests/dos/fpu_probe.h"
+#include "runtime/str.h"
 
 namespace {
 
@@ -25,11 +27,21 @@ constexpr example_step example[] = {
 
 char path_letter(uint8_t coproc) { return coproc ? 'X' : 'S'; }
 
+// Computations after which the interrupted program's coprocessor state
+// (control, status and tag words, the eight registers) was not as it left it.
+uint16_t fpu_disturbed;
+
 void shift_line(uint8_t coproc, uint32_t hz, uint32_t hi, uint32_t lo)
 {
     st.base_freq[0] = hz;
     rate_bytes(hi, lo, st.rr_in);
+    uint8_t before[108], after[108];
+    fpu_probe_load();
+    fpu_probe_dump(before);
     int16_t s = calc_doppler(BAND1);
+    fpu_probe_dump(after);
+    // Bytes 6..13 are the last instruction and operand addresses.
+    if (!mem_eq(before, after, 6) || !mem_eq(before + 14, after + 14, 80)) ++fpu_disturbed;
     out_printf("%c %lu %x %x %i\n", path_letter(coproc), hz, hi, lo, (int32_t)s);
 }
 
@@ -77,22 +89,30 @@ void run_path(uint8_t coproc)
 
 void selfcheck_run()
 {
-    // Our own support is whatever the vectors hold now; the swap must hand
-    // every vector back as it found it.
+    // Our own support is whatever the vectors hold at the start. Then a
+    // "foreground program" puts its own on 34h..3Eh: every computation
+    // must hand the set back as it found it.
     save_my_fpvec();
-    FarAddr before[12];
+    FarAddr original[12], before[12];
     uint8_t nums[12];
     for (uint8_t i = 0; i < 12; ++i) {
         nums[i] = i == 0 ? (uint8_t)VEC_NMI : (uint8_t)(VEC_FP_FIRST + i - 1);
-        before[i] = vec_read(nums[i]);
+        original[i] = vec_read(nums[i]);
     }
+    for (uint8_t i = 1; i < 12; ++i) vec_write(nums[i], far_addr(0x1111, (uint16_t)(i * 4)));
+    for (uint8_t i = 0; i < 12; ++i) before[i] = vec_read(nums[i]);
+
+    fpu_disturbed = 0;
     run_path(0);
     run_path(1);
+
     uint16_t changed = 0;
     for (uint8_t i = 0; i < 12; ++i) {
         FarAddr now = vec_read(nums[i]);
         changed += now.seg != before[i].seg || now.off != before[i].off;
+        vec_write(nums[i], original[i]);
     }
     out_printf("vectors changed %u\n", (uint32_t)changed);
+    out_printf("coprocessor state disturbed %u\n", (uint32_t)fpu_disturbed);
     out_printf("end\n");
 }

@@ -1,11 +1,17 @@
 #include <gtest/gtest.h>
+#include <cstring>
 #include <sstream>
+#include "tests/dos/fpu_probe.h"
 #include "bench/host/dosbox.h"
 #include "platform/host/pc.h"
 #include "tests/dos/selfcheck_run.h"
 #include "tests/support/state_reset.h"
 
 using namespace bench;
+
+// The host build has no coprocessor to probe: its state is never touched.
+extern "C" void fpu_probe_load() {}
+extern "C" void fpu_probe_dump(uint8_t* area) { std::memset(area, 0, 108); }
 
 namespace {
 
@@ -52,7 +58,8 @@ TEST(SelfCheck, DosPathsMatchTheHostBuildCaseByCase)
     EXPECT_GT(count_prefix(want, "X "), 300u);
     EXPECT_GT(count_prefix(want, "S "), 330u);
     EXPECT_EQ(count_prefix(want, "C "), 12u);
-    EXPECT_EQ(want.end()[-2], "vectors changed 0");
+    EXPECT_EQ(want.end()[-3], "vectors changed 0");
+    EXPECT_EQ(want.end()[-2], "coprocessor state disturbed 0");
     EXPECT_EQ(want.back(), "end");
 }
 

@@ -1,0 +1,7 @@
+// Coprocessor probes of the DOS self-check (tests/dos/fpu_probe.S); the
+// host test supplies stand-ins.
+#pragma once
+#include <stdint.h>
+
+extern "C" void fpu_probe_load();
+extern "C" void fpu_probe_dump(uint8_t* area);
