@@ -63,3 +63,5 @@
     .balign 4
 intcall_block:
     .long 0
+
+    .section .note.GNU-stack, "", @progbits
