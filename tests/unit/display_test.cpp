@@ -156,20 +156,19 @@ TEST_F(Display, MonochromeScreenAndAttribute)
 
 TEST(Justr, PadsAndKeepsTheLowEnd)
 {
-    char t[16];
-    std::strcpy(t, "-150");
-    justr(t, 12, ' ');
-    EXPECT_STREQ(t, "        -150");
-    std::strcpy(t, "");
-    justr(t, 5, '*');
-    EXPECT_STREQ(t, "*****");
-    std::strcpy(t, "abcdef");
-    justr(t, 6, ' ');
-    EXPECT_STREQ(t, "abcdef");
-    // Longer than the width: the last `width` characters, terminated there.
-    std::strcpy(t, "12345678901234");
-    justr(t, 12, ' ');
-    EXPECT_STREQ(t, "345678901234");
+    const struct { const char* text; uint16_t width; char fill; const char* want; } cases[] = {
+        {"-150", 12, ' ', "        -150"},
+        {"", 5, '*', "*****"},
+        {"abcdef", 6, ' ', "abcdef"},
+        // Longer than the width: the last `width` characters, terminated there.
+        {"12345678901234", 12, ' ', "345678901234"},
+    };
+    for (const auto& c : cases) {
+        char t[16];
+        std::strcpy(t, c.text);
+        justr(t, c.width, c.fill);
+        EXPECT_STREQ(t, c.want);
+    }
 }
 
 TEST(Fmtfreq, RegroupsNinePositions)

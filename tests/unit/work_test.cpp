@@ -158,28 +158,27 @@ TEST_F(Commands, UpdateModeToggles)
     }
 }
 
+// Commands that set one field, given in order from the initial state.
 TEST_F(Commands, BandSelectionDisplayAndInvert)
 {
-    command(CMD_TOGGLE_DISPLAY_BAND);
-    EXPECT_EQ(st.d_bnd, 0);
-    command(CMD_TOGGLE_DISPLAY_BAND);
-    EXPECT_EQ(st.d_bnd, 1);
-    command(CMD_DISPLAY_ON);
-    EXPECT_EQ(st.dflag, 1);
-    command(CMD_DISPLAY_OFF);
-    EXPECT_EQ(st.dflag, 0);
-    command(CMD_UPDATE_BOTH);
-    EXPECT_EQ(st.bflag, 2);
-    command(CMD_UPDATE_BAND1);
-    EXPECT_EQ(st.bflag, 0);
-    command(CMD_UPDATE_BAND2);
-    EXPECT_EQ(st.bflag, 1);
-    st.bflag = 2;
-    command(CMD_TOGGLE_INVERT);
-    EXPECT_EQ(st.bflag, 0);
-    EXPECT_EQ(st.invflag, 1);
-    command(CMD_TOGGLE_INVERT);
-    EXPECT_EQ(st.invflag, 0);
+    const struct { uint8_t code; uint16_t d_bnd, dflag; int16_t bflag; uint16_t invflag; } steps[] = {
+        {CMD_TOGGLE_DISPLAY_BAND, 0, 0, 1, 0},
+        {CMD_TOGGLE_DISPLAY_BAND, 1, 0, 1, 0},
+        {CMD_DISPLAY_ON, 1, 1, 1, 0},
+        {CMD_DISPLAY_OFF, 1, 0, 1, 0},
+        {CMD_UPDATE_BOTH, 1, 0, 2, 0},
+        {CMD_TOGGLE_INVERT, 1, 0, 0, 1},         // from bflag 2: band 1 only
+        {CMD_UPDATE_BAND2, 1, 0, 1, 1},
+        {CMD_UPDATE_BAND1, 1, 0, 0, 1},
+        {CMD_TOGGLE_INVERT, 1, 0, 0, 0},
+    };
+    for (const auto& c : steps) {
+        command(c.code);
+        EXPECT_EQ(st.d_bnd, c.d_bnd) << (int)c.code;
+        EXPECT_EQ(st.dflag, c.dflag) << (int)c.code;
+        EXPECT_EQ(st.bflag, c.bflag) << (int)c.code;
+        EXPECT_EQ(st.invflag, c.invflag) << (int)c.code;
+    }
 }
 
 struct ForceCase {
