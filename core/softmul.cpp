@@ -1,23 +1,29 @@
 #include "core/softmul.h"
 #include "core/shiftwidth.h"
 
-int soft_product(uint32_t hz, const uint8_t rate[8], uint32_t* whole, uint32_t* frac)
+// |hz * rate| for a case shift_decided left open: then the rate is normal,
+// 1023 - 32 < exp and the product is below 2^16.
+static void product_bits(uint32_t hz, const rawdouble& r, uint32_t* whole, uint32_t* frac)
 {
-    rawdouble r = raw_split(rate);
-    int16_t decided;
-    if (shift_decided(hz, r, &decided)) return 0;
-    // rate = m * 2^(exp - 1075) with the 53-bit significand m = mh:ml.
+    // rate = m * 2^(exp - 1075) with the 53-bit significand m = mh:lo.
     uint32_t mh = r.hi | 0x100000u;
     uint64_t low = (uint64_t)r.lo * hz;
     uint64_t high = (uint64_t)mh * hz + (low >> 32);   // bits 32..95 of m * hz
     uint32_t bits0 = (uint32_t)low;
-    // Left open, 1023 - 32 < exp and the product < 2^16, so the point lies
-    // 37..83 bits up: 5..51 bits into `high`.
+    // The point lies 37..83 bits up: 5..51 bits into `high`.
     uint32_t s = 1075u - r.exp - 32u;
     *whole = (uint32_t)(high >> s);
     // The 32 bits below the point: the low s bits of `high`, then bits0.
     uint64_t below = high & (((uint64_t)1 << s) - 1);
     *frac = s >= 32 ? (uint32_t)(below >> (s - 32)) : (uint32_t)(below << (32 - s) | bits0 >> s);
+}
+
+int soft_product(uint32_t hz, const uint8_t rate[8], uint32_t* whole, uint32_t* frac)
+{
+    rawdouble r = raw_split(rate);
+    int16_t decided;
+    if (shift_decided(hz, r, &decided)) return 0;
+    product_bits(hz, r, whole, frac);
     return 1;
 }
 
@@ -27,6 +33,6 @@ int16_t soft_shift(uint32_t hz, const uint8_t rate[8])
     int16_t shift;
     if (shift_decided(hz, r, &shift)) return shift;
     uint32_t whole, frac;
-    soft_product(hz, rate, &whole, &frac);
+    product_bits(hz, r, &whole, &frac);
     return shift_of_magnitude(whole, r.neg);
 }
