@@ -8,7 +8,7 @@
 #include "platform/farmem.h"
 
 // pushal's order (EDI lowest), then GS, FS, ES, DS; the upper halves of the
-// 32-bit registers follow their low words.
+// 32-bit registers follow their low words. `sp` is the private stack's.
 struct IsrFrame {
     uint16_t di, di_hi, si, si_hi, bp, bp_hi, sp, sp_hi;
     uint16_t bx, bx_hi, dx, dx_hi, cx, cx_hi, ax, ax_hi;

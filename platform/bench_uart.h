@@ -42,5 +42,5 @@ void pic_mask(uint8_t irq);
 void pic_eoi();
 
 // Busy wait of about `ms` milliseconds on PIT channel 0 that needs no
-// interrupt (usable inside a handler).
+// interrupt, for use inside a handler.
 void spin_ms(uint16_t ms);

@@ -113,6 +113,16 @@ static void set_mcr(uint8_t set, uint8_t clear)
     uart_out(sx_uart, UART_MCR, (uint8_t)((m | set) & ~clear));
 }
 
+// The line held at space for 100 ms. Interrupts stay off meanwhile, as in
+// every call; a break while a block is still leaving cuts into it.
+static void send_break()
+{
+    uint8_t lcr = uart_in(sx_uart, UART_LCR);
+    uart_out(sx_uart, UART_LCR, (uint8_t)(lcr | LCR_BREAK));
+    spin_ms(100);
+    uart_out(sx_uart, UART_LCR, lcr);
+}
+
 static void log_call(const IsrFrame* f)
 {
     if (sx_log.n >= SX_LOG_MAX) return;
@@ -171,13 +181,7 @@ extern "C" void bench_serial_call(IsrFrame* f)
     case 0x04: f->ax = 0xAA55; break;
     case 0x05: set_mcr(0, MCR_RTS); break;
     case 0x06: set_mcr(MCR_RTS, 0); break;
-    case 0x07: {
-        uint8_t lcr = uart_in(sx_uart, UART_LCR);
-        uart_out(sx_uart, UART_LCR, (uint8_t)(lcr | LCR_BREAK));
-        spin_ms(100);
-        uart_out(sx_uart, UART_LCR, lcr);
-        break;
-    }
+    case 0x07: send_break(); break;
     case 0x08:
         f->ax = ring_used(rx) ? hilo(1, rx.buf[rx.tail]) : 0;
         break;

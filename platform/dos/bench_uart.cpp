@@ -1,5 +1,5 @@
-// UART, interrupt controller and a handler-safe busy wait for the serial
-// extension's resident part.
+// UART, interrupt controller and a busy wait for the serial extension's
+// resident part.
 #include "platform/bench_uart.h"
 
 static uint8_t port_in(uint16_t port)
@@ -33,7 +33,8 @@ void pic_mask(uint8_t irq) { port_out(PIC_MASK, (uint8_t)(port_in(PIC_MASK) | (1
 void pic_eoi() { port_out(PIC_CMD, PIC_EOI); }
 
 // Channel 0 latched and read; in square-wave mode it counts down by two per
-// clock of 1,193,182 Hz, so 2387 counts make a millisecond.
+// clock of 1,193,182 Hz, so 2387 counts make a millisecond. Unlike the
+// foreground pause this one stays resident and never enables interrupts.
 static uint16_t pit_now()
 {
     port_out(0x43, 0x00);
@@ -46,8 +47,7 @@ void spin_ms(uint16_t ms)
 {
     const uint32_t need = (uint32_t)ms * 2387u;
     uint32_t done = 0;
-    uint16_t prev = pit_now();
-    while (done < need) {
+    for (uint16_t prev = pit_now(); done < need;) {
         uint16_t now = pit_now();
         done += (uint16_t)(prev - now);
         prev = now;

@@ -2,11 +2,15 @@
 // every range rate delivered through function 03h with the BIOS tick at
 // which it came, and reports them through function 50h (AL = index):
 // AX = deliveries so far, BX CX DX SI = the value's four words (lowest
-// first), DI = low word of its tick.
+// first), DI = low word of its tick. Armed with `catch_writes`, it also
+// sends one block through the serial extension at each of the first
+// deliveries, from inside the partner's timer hook, as the driver's work
+// pass does.
 #include <stdint.h>
 #include "platform/bench_dos.h"
 #include "platform/bench_isr.h"
 #include "platform/regs.h"
+#include "platform/services.h"
 
 enum : uint16_t { CATCH_MAX = 64 };
 
@@ -16,7 +20,19 @@ struct Caught {
 };
 
 uint16_t ncaught;
+uint16_t catch_writes;
 static Caught caught[CATCH_MAX];
+static const char block[] = "FA00435000000;FB00145000000;DC1;MD4;";
+
+static void send_block()
+{
+    Regs r = {};
+    r.ax = 0x0A00;
+    r.cx = sizeof block - 1;
+    r.es = my_segment();
+    r.di = (uint16_t)(uint32_t)block;
+    int14(r);
+}
 
 extern "C" void bench_catch_call(IsrFrame* f)
 {
@@ -29,6 +45,10 @@ extern "C" void bench_catch_call(IsrFrame* f)
             c.tick = (uint16_t)bios_ticks();
         }
         ncaught = (uint16_t)(ncaught + 1);
+        if (catch_writes) {
+            --catch_writes;
+            send_block();
+        }
     } else if (fn == 0x50) {
         uint8_t i = lo(f->ax);
         f->ax = ncaught;

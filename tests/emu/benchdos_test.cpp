@@ -141,6 +141,17 @@ std::string schedule(uint16_t period, const std::vector<double>& v)
     return s;
 }
 
+// A scenario with the listener on serial port `com`.
+DosboxRun serial_run(const char* name, int com, Listener& l)
+{
+    l.start();
+    DosboxRun run;
+    run.folder = make_scenario_dir(name);
+    run.config = {"[serial]", serial_line(com, l.port)};
+    put_programs(run.folder, {"SEREXT.COM", "PROBE.COM"});
+    return run;
+}
+
 }  // namespace
 
 TEST(Serext, BlockTransfersPresenceAndCallLog)
@@ -148,11 +159,7 @@ TEST(Serext, BlockTransfersPresenceAndCallLog)
     Listener l;
     l.trigger = "IF;";
     l.reply = "IF00014500000+00000000004;";
-    l.start();
-    DosboxRun run;
-    run.folder = make_scenario_dir("serext");
-    run.config = {"[serial]", serial_line(1, l.port)};
-    put_programs(run.folder, {"SEREXT.COM", "PROBE.COM"});
+    DosboxRun run = serial_run("serext", 1, l);
     std::string block;
     for (int i = 0; i < 30; ++i) block += (char)('A' + i % 26 + (i >= 26 ? 6 : 0));
     run.autoexec = {
@@ -171,6 +178,8 @@ TEST(Serext, BlockTransfersPresenceAndCallLog)
         "PROBE SREAD 1 64 > R2.TXT",
         "PROBE SWRITE 1 " + hex(block, "") + " 20 > W2.TXT",
         "PROBE WAIT 24",
+        "PROBE SER 1 07",
+        "PROBE WAIT 2",
         "PROBE SERLOG LOG.TXT",
     };
     auto r = run_dosbox(run);
@@ -210,7 +219,8 @@ TEST(Serext, BlockTransfersPresenceAndCallLog)
               "08 00 00\r\n"
               "0B 00 00\r\n"
               "0B 00 00\r\n"
-              "0A 00 00\r\n");
+              "0A 00 00\r\n"
+              "07 00 00\r\n");
 }
 
 // COM2 runs on the other interrupt line; calls for COM1 now go on to the BIOS.
@@ -219,11 +229,7 @@ TEST(Serext, SecondPortOnItsOwnLine)
     Listener l;
     l.trigger = "FA;";
     l.reply = "FA00435000000;";
-    l.start();
-    DosboxRun run;
-    run.folder = make_scenario_dir("serext2");
-    run.config = {"[serial]", serial_line(2, l.port)};
-    put_programs(run.folder, {"SEREXT.COM", "PROBE.COM"});
+    DosboxRun run = serial_run("serext2", 2, l);
     run.autoexec = {
         "SEREXT 2 > INST.TXT",
         "PROBE SER 1 04 > P1.TXT",
@@ -362,4 +368,21 @@ TEST(Partner, SignatureOnlyWithoutFileAndProbeTools)
     std::string chars;
     for (size_t i = 0; i < scr.size(); i += 2) chars += scr[i];
     EXPECT_NE(chars.find("SCREEN-MARK"), std::string::npos);
+}
+
+// A block write from inside the timer tick, where every hardware interrupt
+// is held at the controller, returns at once; the bytes leave after it.
+TEST(Serext, BlockWriteFromTheTimerTickLeavesAfterIt)
+{
+    Listener l;
+    DosboxRun run = serial_run("serexttick", 1, l);
+    put_programs(run.folder, {"PARTNER.COM", "CATCH64.COM"});
+    write_text(run.folder + "/SCHED.BIN", schedule(4, {1e-6}));
+    run.autoexec = {"SEREXT 1", "PARTNER SCHED.BIN", "CATCH64 3", "PROBE WAIT 20", "PROBE CALL 50 0 > D.TXT"};
+    auto r = run_dosbox(run);
+    std::string got = l.finish();
+    ASSERT_FALSE(r.timed_out) << r.log;
+    EXPECT_GE(delivery_of(read_text(run.folder + "/D.TXT")).count, 4u);
+    const std::string block = "FA00435000000;FB00145000000;DC1;MD4;";
+    EXPECT_EQ(got, block + block + block);
 }
