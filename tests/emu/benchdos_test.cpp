@@ -331,7 +331,14 @@ TEST(Partner, SignatureOnlyWithoutFileAndProbeTools)
         "PROBE CALL 50 0 > D1.TXT",
         "echo SCREEN-MARK",
         "PROBE SCREEN SCR.BIN",
+        // 2000 ticks: under half a second at the fast rate, nearly two
+        // minutes at the normal one, far beyond the run's time limit.
+        "PROBE PIT 0100",
+        "PROBE WAIT 2000",
+        "PROBE PIT 0",
+        "echo done> PIT.TXT",
     };
+    run.timeout_s = 20;
     auto r = run_dosbox(run);
     ASSERT_FALSE(r.timed_out) << r.log;
 
@@ -368,6 +375,7 @@ TEST(Partner, SignatureOnlyWithoutFileAndProbeTools)
     std::string chars;
     for (size_t i = 0; i < scr.size(); i += 2) chars += scr[i];
     EXPECT_NE(chars.find("SCREEN-MARK"), std::string::npos);
+    EXPECT_EQ(read_text(run.folder + "/PIT.TXT"), "done\r\n");
 }
 
 // A block write from inside the timer tick, where every hardware interrupt
