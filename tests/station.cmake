@@ -7,3 +7,12 @@ sintrova_library(txline_prog TRANSIENT dos/txline.cpp)
 add_com(TXLINE LIBS txline_prog runtime platform)
 sintrova_test(harness_test SOURCES emu/harness_test.cpp LIBS bench_host)
 add_dependencies(harness_test HELLO_com TXLINE_com)
+
+# The driver end to end. The bench tools and the driver are built for it
+# (the bench tools are not part of `all`).
+sintrova_test(station_emu_test SOURCES emu/station_test.cpp LIBS bench_host)
+foreach(prog SINTROVA SEREXT PARTNER PROBE)
+    if(TARGET ${prog}_com)
+        add_dependencies(station_emu_test ${prog}_com)
+    endif()
+endforeach()

@@ -180,6 +180,7 @@ Station::Station(const std::string& name, const StationOptions& opt) : trx_(opt.
     run_.machine = opt.machine;
     run_.cycles = opt.cycles;
     run_.timeout_s = opt.timeout_s;
+    settle_ticks_ = opt.settle_ticks;
     if (opt.serial && trx_.listening()) {
         serial_line_ = "serial1=nullmodem server:127.0.0.1 port:" + std::to_string(trx_.port()) + " transparent:1";
         run_.config = {"[serial]", serial_line_};
@@ -196,9 +197,10 @@ void Station::tool(const std::string& name)
         return;
     }
     put_file(run_.folder, src, name + ".COM");
+    if (name == "PROBE") have_probe_ = true;
 }
 
-void Station::line(const std::string& l) { run_.autoexec.push_back(l); }
+void Station::line(const std::string& l) { batch_.push_back(l); }
 
 void Station::step(const std::string& name, const std::string& cmd)
 {
@@ -246,6 +248,14 @@ void Station::poke(const std::string& field, int byte, const std::vector<uint8_t
 
 DosboxResult Station::go()
 {
+    if (have_probe_ && settle_ticks_ > 0) line("PROBE WAIT " + std::to_string(settle_ticks_));
+    // The steps go into a batch file: DOSBox's AUTOEXEC holds only a few
+    // kilobytes. Echo off keeps the screen still for the dumps.
+    std::string bat = "@echo off\r\n";
+    for (const auto& l : batch_) bat += l + "\r\n";
+    bat += "exit\r\n";
+    write_text(run_.folder + "/RUN.BAT", bat);
+    run_.autoexec = {"RUN.BAT"};
     res_ = run_dosbox(run_);
     trx_.stop();
     return res_;

@@ -56,6 +56,10 @@ struct StationOptions {
     std::string machine = "svga_s3";
     std::string cycles = "fixed 30000";   // a fixed budget keeps parallel runs fair
     int timeout_s = 60;
+    // With PROBE.COM in the folder, the run ends with this many ticks of
+    // waiting, so that bytes still queued in the serial extension leave
+    // before DOSBox exits.
+    int settle_ticks = 5;
 };
 
 class Station {
@@ -71,7 +75,7 @@ public:
     void tool(const std::string& name);
     std::string missing() const { return missing_; }
 
-    // A plain AUTOEXEC line.
+    // A plain line of the scenario's batch file.
     void line(const std::string& l);
     // Runs `cmd` with its standard output in NAME.OUT and its exit status
     // in NAME.ST (NAME: at most 8 characters, used once). Statuses 0 to 9
@@ -106,6 +110,9 @@ private:
     std::string serial_line_;
     std::string missing_;
     DosboxResult res_;
+    std::vector<std::string> batch_;      // the steps, run as C:\\RUN.BAT
+    bool have_probe_ = false;
+    int settle_ticks_ = 0;
 };
 
 // Text helpers.

@@ -81,7 +81,7 @@ std::string TrxModel::execute(const std::string& raw, int64_t ms)
     size_t i = 0;
     while (i < raw.size() && (raw[i] == '\0' || raw[i] == ' ' || raw[i] == '\r' || raw[i] == '\n')) i++;
     std::string cmd = raw.substr(i);
-    TrxCommand rec{ms, cmd, false};
+    TrxCommand rec{ms, pending_start, cmd, false};
     std::string answer;
     std::string body = cmd.size() ? cmd.substr(0, cmd.size() - 1) : cmd;   // without ";"
     for (const CmdRow& row : cmd_table) {
@@ -106,6 +106,8 @@ std::string TrxModel::feed(const std::string& bytes, int64_t ms)
 {
     std::string out;
     for (char c : bytes) {
+        if (pending.empty() || pending.find_first_not_of(std::string(" \r\n\0", 4)) == std::string::npos)
+            pending_start = ms;   // fill bytes do not start a command
         pending += c;
         if (c == ';') {
             out += execute(pending, ms);
@@ -216,9 +218,9 @@ void TrxSim::run()
             (void)w;
         }
         if (drop) {
+            dropped_ = true;   // before the close: the peer may look at once
             close(conn);
             conn = -1;
-            dropped_ = true;
         }
     }
     if (conn >= 0) close(conn);

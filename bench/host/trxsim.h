@@ -34,6 +34,7 @@ struct TrxBand {
 
 struct TrxCommand {
     int64_t ms;           // when its ";" arrived, ms since start
+    int64_t start_ms;     // when its first byte arrived
     std::string text;     // the command with its ";", stray fill bytes removed
     bool known;           // the table knew it and its argument was well formed
 };
@@ -44,6 +45,7 @@ struct TrxModel {
     TrxBand bands[2];
     TrxMode mode = TrxMode::normal;
     std::string pending;            // bytes of a command not yet ended by ";"
+    int64_t pending_start = 0;      // arrival of its first byte
     std::vector<TrxCommand> log;
 
     // Feeds received bytes at time `ms`; returns the rig's answer bytes.

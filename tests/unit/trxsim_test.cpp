@@ -166,7 +166,8 @@ TEST(TrxSim, AnswersOnAFreePortAndLogsWithTimestamps)
     close(fd);
     auto cmds = a.commands();
     EXPECT_EQ(trx_joined(cmds), "IF;DC1;MD4;");
-    EXPECT_GE(cmds[1].ms - cmds[0].ms, 50);
+    EXPECT_GE(cmds[1].start_ms - cmds[0].ms, 50);
+    EXPECT_EQ(cmds[2].start_ms, cmds[1].start_ms) << "both came in one segment";
     EXPECT_EQ(a.band(1).mode, 4);
     EXPECT_EQ(a.selected_band(), 1);
 }

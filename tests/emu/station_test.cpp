@@ -1,0 +1,449 @@
+// SINTROVA.COM on the station bench in DOSBox: the serial-BIOS extension,
+// the partner and the probe inside, the transceiver simulator outside.
+// Each test is one DOSBox run; checks that share a set-up share a run.
+// Everything asserted is what the user, the transceiver or another
+// program sees: bytes on the line, messages, statuses, screen cells and
+// the resident copy's fields as a program reads them through its segment.
+#include <gtest/gtest.h>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <thread>
+#include "bench/host/harness.h"
+
+using namespace bench;
+
+namespace {
+
+// Range rates as the probe takes them (IEEE double, most significant byte
+// first): 1.5e-6 and 3e-6.
+const char* const RR_1_5E6 = "3EB92A737110E454";
+const char* const RR_3E6 = "3EC92A737110E454";
+
+const char* const START_UP = "IF;DC0;MD4;FN0;FA00144000000;DC1;MD4;FN0;FA00435000000;";
+
+// A station with the driver and the three bench tools copied in; with
+// `load`, the serial extension and the partner are loaded first.
+void equip(Station& s, bool serext = true, bool partner = true)
+{
+    for (const char* t : {"SINTROVA", "SEREXT", "PARTNER", "PROBE"}) s.tool(t);
+    if (serext) s.line("SEREXT");
+    if (partner) s.line("PARTNER");
+}
+
+#define SKIP_IF_MISSING(s) \
+    do { \
+        if (!(s).missing().empty()) GTEST_SKIP() << "not built: " << (s).missing(); \
+    } while (0)
+
+// A register from a PROBE CALL line "AX=.... BX=....".
+int reg(const std::string& out, const std::string& name)
+{
+    size_t p = out.find(name + "=");
+    if (p == std::string::npos) return -1;
+    return (int)std::strtol(out.substr(p + name.size() + 1, 4).c_str(), nullptr, 16);
+}
+
+// The commands the transceiver got after the start-up dialogue.
+std::vector<TrxCommand> after_start_up(const std::vector<TrxCommand>& all)
+{
+    return all.size() > 9 ? std::vector<TrxCommand>(all.begin() + 9, all.end()) : std::vector<TrxCommand>{};
+}
+
+bool screen_has(const Screen& sc, const std::string& text)
+{
+    if (!sc.valid()) return false;
+    for (int r = 0; r < 25; r++)
+        if (sc.row(r).find(text) != std::string::npos) return true;
+    return false;
+}
+
+void expect_no_overrun(const Station& s)
+{
+    EXPECT_FALSE(s.overrun()) << "DOSBox logged a UART overrun";
+}
+
+const char* const HELP[25] = {
+    "format: [-,/][aaaa][=bbbb]                 Default values :",
+    "\t\t\t\t\t       ",
+    "[BA=<x>             = band to update       (/ba=2)",
+    "[DAta=<x>]          = comm port databits   (/da=8)",
+    "[D1 | D2]           = display band         (/d2)",
+    "[F1=<xxxxxxxxx>]    = freq -> band 1       (/f1=145000000)",
+    "[F2=<xxxxxxxxx>]    = freq -> band 2       (/f2=437000000)",
+    "[I1=<xxxxxxxxx>]    = IF -> band 1         (/i1=0)",
+    "[I2=<xxxxxxxxx>]    = IF -> band 2         (/i2=0)",
+    "[INvert | NInvert]  = invert offset        (/ni)",
+    "[Ntransp | ITransp] = inverting transponder(/nt)",
+    "[L1=<x>]            = band 1 freq length   (/l1=5);",
+    "[L2=<x>]            = band 2 freq length   (/l2=5);",
+    "[Mono | Color]      = monochrome mode      (/co)",
+    "[MSub]              = mode sub vfo         (/ms=4)",
+    "[MMain]             = mode main vfo        (/mm=4)",
+    "[PArity=<c>]        = comm port parity     (/pa=N)",
+    "[POrt=<x>]          = comm port number     (/po=1)",
+    "[SPeed=<xxxx>]      = comm port speed      (/sp=4800)",
+    "[VFos | MS-MainSub] = band function        (/ms)",
+    "[STop=<x>]          = comm port stopbits   (/st=2)",
+    "[UPdate | NUpdate]  = turn on/off updating (/nu)",
+    "[UInterval=<xx>]    = update interval      (/ui=400)",
+    "[VS=<xx>]           = use vfo A/B          (/vs=0)",
+    "[VM=<xx>]           = use vfo A/B          (/vm=0)",
+};
+
+}  // namespace
+
+// Installation with the defaults: the two lines, the start-up dialogue in
+// order and with its pauses, the serial extension set up as the driver
+// asks; a second start finds the resident copy.
+TEST(Station, InstallWithDefaults)
+{
+    Station s("install");
+    equip(s);
+    SKIP_IF_MISSING(s);
+    s.step("INST", "SINTROVA");
+    s.line("PROBE SERLOG SER.TXT");
+    s.step("AGAIN", "SINTROVA");
+    auto r = s.go();
+    ASSERT_FALSE(r.timed_out) << r.log;
+
+    EXPECT_EQ(s.out("INST"),
+              "Sintrova 1.3 installation started, co-processor will be used\r\n"
+              "Installation completed; base freqs are 144000000, 435000000\r\n");
+    EXPECT_EQ(s.status("INST"), 0);
+    EXPECT_EQ(s.out("AGAIN"), "Sintrova 1.3 already installed\r\n");
+
+    auto cmds = s.trx().commands();
+    ASSERT_GE(cmds.size(), 9u) << trx_joined(cmds);
+    EXPECT_EQ(trx_joined(std::vector<TrxCommand>(cmds.begin(), cmds.begin() + 9)), START_UP);
+    // Writes follow the pauses: 300 + 50 ms after the link test, 50 ms
+    // after every other command (measured from first byte to first byte;
+    // a few ms of slack for the host's reading in chunks).
+    // DOSBox with a fixed cycle budget delivers the first block a little
+    // late (measured 338-343 ms here against 352 ms with cycles=max, while
+    // every 50 ms pause measures 48-52 ms either way), hence the slack on
+    // the link test's 300 + 50 ms.
+    EXPECT_GE(cmds[1].start_ms - cmds[0].start_ms, 350 - 15);
+    for (size_t i = 2; i < 9; i++) EXPECT_GE(cmds[i].start_ms - cmds[i - 1].start_ms, 50 - 5) << cmds[i].text;
+    for (const auto& c : cmds) EXPECT_TRUE(c.known) << c.text;
+    EXPECT_EQ(s.trx().band(0).fa, 144000000u);
+    EXPECT_EQ(s.trx().band(1).fa, 435000000u);
+    EXPECT_EQ(s.trx().selected_band(), 1);
+
+    // The extension's call log: options 1 and 4, then the line byte C7h.
+    std::string log = s.file("SER.TXT");
+    size_t o1 = log.find("09 00 01\r\n"), o4 = log.find("09 00 04\r\n"), lp = log.find("00 00 C7\r\n");
+    EXPECT_NE(o1, std::string::npos) << log;
+    EXPECT_NE(o4, std::string::npos) << log;
+    EXPECT_NE(lp, std::string::npos) << log;
+    EXPECT_LT(o1, o4);
+    EXPECT_LT(o4, lp);
+    EXPECT_EQ(log.find("04 00 00\r\n"), 0u) << "the presence check comes first";
+    expect_no_overrun(s);
+}
+
+// Failures that need no transceiver answer, one machine: the partner
+// missing, the serial extension missing (named port, direct console
+// output), rejected options, the help text, a DOS version too old.
+TEST(Station, RefusedInstallations)
+{
+    Station s("refused");
+    equip(s, false, false);
+    SKIP_IF_MISSING(s);
+    s.step("NOPART", "SINTROVA");
+    s.line("PARTNER");
+    s.line("cls");
+    s.step("NOSER", "SINTROVA /po=2");
+    s.screen_dump("NOSER");
+    s.step("BADOPT", "SINTROVA /zz /b /ba=2 x /nt");
+    s.step("HELP", "SINTROVA /ba=2 /?");
+    s.line("ver set 3 0");
+    s.step("OLDDOS", "SINTROVA");
+    s.line("ver set 3 10");
+    s.step("DOS310", "SINTROVA /xx");
+    auto r = s.go();
+    ASSERT_FALSE(r.timed_out) << r.log;
+
+    EXPECT_EQ(s.out("NOPART"), "Sintrova 1.3\r\nPellumar not installed, installation halted\r\n");
+    EXPECT_EQ(s.status("NOPART"), 1);
+
+    // MBBIOS missing: the message goes to the console, not to the file.
+    EXPECT_EQ(s.out("NOSER"), "Sintrova 1.3 installation started, co-processor will be used\r\n");
+    EXPECT_EQ(s.status("NOSER"), 1);
+    Screen sc = s.screen("NOSER");
+    ASSERT_TRUE(sc.valid());
+    EXPECT_TRUE(screen_has(sc, "MBBIOS not loaded for com port 2")) << sc.row(0) << "\n" << sc.row(1);
+    EXPECT_EQ(s.trx().received(), "") << "nothing may reach the port";
+
+    EXPECT_EQ(s.out("BADOPT"),
+              "Sintrova 1.3 installation started, co-processor will be used\r\n"
+              "Error in parameter: /zz\r\n"
+              "Error in parameter: /b\r\n"
+              "Error in parameter: x\r\n"
+              "Error in parameter: /nt\r\n"
+              "Installation halted\r\n");
+
+    std::string help = "Sintrova 1.3 installation started, co-processor will be used\r\n";
+    for (const char* l : HELP) help += std::string(l) + "\r\n";
+    EXPECT_EQ(s.out("HELP"), help);
+    EXPECT_EQ(s.status("HELP"), 1);
+
+    EXPECT_EQ(s.out("OLDDOS"), "Sintrova 1.3 requires DOS 3.1 or higher\r\n");
+    // 3.10 is accepted: the run goes on to the options.
+    EXPECT_EQ(s.out("DOS310"),
+              "Sintrova 1.3 installation started, co-processor will be used\r\n"
+              "Error in parameter: /xx\r\nInstallation halted\r\n");
+}
+
+// A transceiver that never answers: only the link test goes out.
+TEST(Station, SilentTransceiverHaltsInstallation)
+{
+    StationOptions o;
+    o.trx.mode = TrxMode::silent;
+    Station s("silent", o);
+    equip(s);
+    SKIP_IF_MISSING(s);
+    s.step("INST", "SINTROVA");
+    s.line("PROBE VEC 64 > VEC.OUT");
+    auto r = s.go();
+    ASSERT_FALSE(r.timed_out) << r.log;
+    EXPECT_EQ(s.out("INST"),
+              "Sintrova 1.3 installation started, co-processor will be used\r\n"
+              "Serial-port link not active.  Sintrova installation halted.\r\n");
+    EXPECT_EQ(s.status("INST"), 1);
+    EXPECT_EQ(s.trx().received(), "IF;");
+    EXPECT_EQ(s.out("VEC"), "0000:0000\r\n") << "no vector taken";
+}
+
+// A transceiver that answers with more than 38 bytes is accepted.
+TEST(Station, LongAnswerIsAccepted)
+{
+    StationOptions o;
+    o.trx.mode = TrxMode::long_answer;
+    Station s("longans", o);
+    equip(s);
+    SKIP_IF_MISSING(s);
+    s.step("INST", "SINTROVA");
+    auto r = s.go();
+    ASSERT_FALSE(r.timed_out) << r.log;
+    EXPECT_EQ(s.status("INST"), 0);
+    EXPECT_EQ(dos_lines(s.out("INST")).at(1), "Installation completed; base freqs are 144000000, 435000000");
+    EXPECT_EQ(trx_joined(s.trx().commands()), START_UP);
+    expect_no_overrun(s);
+}
+
+// Tracking: a range rate from outside, the update cycle, the bands sent,
+// band 1 only when selected, and the status display.
+TEST(Station, TrackingCycleAndDisplay)
+{
+    Station s("track");
+    equip(s);
+    SKIP_IF_MISSING(s);
+    s.step("INST", "SINTROVA /ui=36");
+    s.line("PROBE RR " + std::string(RR_1_5E6));   // wakes the driver
+    s.line("PROBE WAIT 60");        // one cycle of its own: band 2 only
+    s.line("cls");
+    s.line("PROBE CALL 1C");        // display on; a command starts a cycle at once
+    s.line("PROBE WAIT 25");
+    s.screen_dump("DISP");
+    s.line("PROBE CALL 23");        // both bands
+    s.line("PROBE WAIT 30");
+    s.line("PROBE RR " + std::string(RR_3E6));
+    s.line("PROBE CALL 22");        // band 2 only, at once
+    s.line("PROBE WAIT 25");
+    auto r = s.go();
+    ASSERT_FALSE(r.timed_out) << r.log;
+    ASSERT_EQ(s.status("INST"), 0) << s.out("INST");
+
+    auto cmds = after_start_up(s.trx().commands());
+    const std::string b2 = "DC1;MD4;FA00434999348;";   // 435000000 - 652
+    const std::string b1 = "DC0;MD4;FA00143999784;";   // 144000000 - 216
+    EXPECT_EQ(trx_joined(cmds), b2 + b2 + b2 + b1 + "DC1;MD4;FA00434998695;");   // 435000000 - 1305
+    // Band 1 follows band 2 by twenty ticks (about 1.1 s).
+    if (cmds.size() >= 12) {
+        int64_t gap = cmds[9].start_ms - cmds[6].start_ms;   // DC0 after DC1
+        EXPECT_GT(gap, 900);
+        EXPECT_LT(gap, 1500);
+    }
+
+    Screen sc = s.screen("DISP");
+    ASSERT_TRUE(sc.valid());
+    EXPECT_EQ(sc.ch(4, 58), 'S');
+    EXPECT_EQ(sc.text(4, 60, 12), "    .   .  0");
+    EXPECT_EQ(sc.text(5, 60, 12), " 435.000.000");
+    EXPECT_EQ(sc.text(6, 60, 12), "    .  -.652");
+    EXPECT_EQ(sc.text(7, 60, 12), " 434.999.348");
+    EXPECT_EQ(sc.text(7, 73, 3), "US-");
+    for (int row = 4; row <= 7; row++) EXPECT_EQ(sc.attr(row, 60), 0x4E) << row;
+    EXPECT_EQ(sc.cell(7, 74), 0x4E00 + 'S');
+    EXPECT_NE(sc.ch(4, 59), 'S') << "column 59 is never written";
+    expect_no_overrun(s);
+}
+
+// The service interrupt from another program: the segment query, commands,
+// withdrawing a pending command, a base-frequency text.
+TEST(Station, ServiceInterruptFromOutside)
+{
+    Station s("service");
+    equip(s);
+    SKIP_IF_MISSING(s);
+    s.step("INST", "SINTROVA /ui=1000");
+    s.line("PROBE VEC 64 > VEC.OUT");
+    s.line("PROBE CALL 21 > Q.OUT");
+    s.line("PROBE INDOS 1");           // no pass can run: commands stay pending
+    s.line("PROBE CALL 1F > C1.OUT");
+    s.peek("P1", "upd_command");
+    s.line("PROBE CALL 00");
+    s.peek("P2", "upd_command");
+    s.line("PROBE CALL 1F");
+    s.line("PROBE INDOS 0");
+    s.line("PROBE WAIT 3");
+    s.peek("P3", "upd_command");
+    s.peek("BFLAG", "bflag");
+    s.line("PROBE WAIT 25");           // let the cycle that 1Fh started end
+    s.line("PROBE BF 10 145500000 > BF.OUT");
+    s.line("PROBE WAIT 30");
+    s.peek("BASE2", "base_freq", 4, 4);
+    s.peek("BFSTR", "bf_str");
+    auto r = s.go();
+    ASSERT_FALSE(r.timed_out) << r.log;
+    ASSERT_EQ(s.status("INST"), 0) << s.out("INST");
+
+    std::string vec = s.out("VEC");
+    ASSERT_GE(vec.size(), 4u);
+    int seg = (int)std::strtol(vec.substr(0, 4).c_str(), nullptr, 16);
+    EXPECT_EQ(reg(s.out("Q"), "AX"), 0);
+    EXPECT_EQ(reg(s.out("Q"), "BX"), seg);
+    EXPECT_EQ(reg(s.out("C1"), "AX"), 0x1F00) << "a command returns the registers unchanged";
+
+    EXPECT_EQ(s.peeked("P1"), std::vector<uint8_t>{0x1F});
+    EXPECT_EQ(s.peeked("P2"), std::vector<uint8_t>{0x00}) << "function 00h withdraws it";
+    EXPECT_EQ(s.peeked("P3"), std::vector<uint8_t>{0x00}) << "taken once DOS is free";
+    EXPECT_EQ(s.peeked_le("BFLAG"), 2u) << "only the second 1Fh ran: band 2 -> both";
+
+    EXPECT_EQ(s.peeked_le("BASE2"), 145500000u) << "band 2 is the shown band";
+    auto bf = s.peeked("BFSTR");
+    EXPECT_EQ(std::string(bf.begin(), bf.begin() + 10), std::string("145500000\0", 10));
+    // The command started a cycle: band 2 went out with its new frequency.
+    EXPECT_NE(trx_joined(s.trx().commands()).find("DC1;MD4;FA00145500000;"), std::string::npos)
+        << trx_joined(s.trx().commands());
+}
+
+// Reconfiguration by a second start of the program.
+TEST(Station, ReconfiguringStart)
+{
+    Station s("reconf");
+    equip(s);
+    SKIP_IF_MISSING(s);
+    s.step("INST", "SINTROVA /ui=1000");
+    s.step("F1", "SINTROVA /f1=145000000");
+    s.peek("BASE1", "base_freq", 0, 4);
+    s.line("PROBE WAIT 25");           // the forced cycle reaches band 1
+    s.step("OPTS", "SINTROVA /ba=2 /mm=2 /up");
+    s.peek("BFLAG", "bflag");
+    s.peek("MODE1", "mode", 0, 2);
+    s.peek("UFLAG", "uflag");
+    s.line("PROBE INDOS 1");           // the resident copy cannot run a pass
+    s.step("STUCK", "SINTROVA /f1=146000000");
+    s.peek("BASE1B", "base_freq", 0, 4);
+    s.peek("CMD", "upd_command");
+    s.line("PROBE INDOS 0");
+    auto r = s.go();
+    ASSERT_FALSE(r.timed_out) << r.log;
+    ASSERT_EQ(s.status("INST"), 0) << s.out("INST");
+
+    EXPECT_EQ(s.out("F1"), "Sintrova 1.3 already installed\r\nBase frequency 1 is now 145000000\r\n");
+    EXPECT_EQ(s.peeked_le("BASE1"), 145000000u);
+    // The forced update sent both bands with their base frequencies.
+    std::string sent = trx_joined(after_start_up(s.trx().commands()));
+    EXPECT_NE(sent.find("DC0;MD4;FA00145000000;"), std::string::npos) << sent;
+
+    EXPECT_EQ(s.out("OPTS"), "Sintrova 1.3 already installed\r\n");
+    EXPECT_EQ(s.peeked_le("BFLAG"), 2u);
+    EXPECT_EQ(s.peeked_le("MODE1"), 2u);
+    EXPECT_EQ(s.peeked_le("UFLAG"), 0u) << "/up toggles continuous updating off";
+
+    EXPECT_EQ(s.out("STUCK"), "Sintrova 1.3 already installed\r\nSintrova not responding to frequency change");
+    EXPECT_EQ(s.peeked_le("BASE1B"), 146000000u) << "stored in any case";
+    EXPECT_EQ(s.peeked("CMD"), std::vector<uint8_t>{0x24}) << "the forced update replaced the resync";
+}
+
+// The idle path: DOS busy at the tick leaves a request, which INT 28h serves.
+TEST(Station, IdleInterruptRunsTheOwedPass)
+{
+    Station s("idle");
+    equip(s);
+    SKIP_IF_MISSING(s);
+    s.step("INST", "SINTROVA /ui=1000");
+    s.line("PROBE CALL 21");          // wakes the driver
+    s.line("PROBE INDOS 1");
+    s.line("PROBE CALL 1F");
+    s.line("PROBE WAIT 3");
+    s.peek("REQ", "requestflag");
+    s.peek("CMD1", "upd_command");
+    s.line("PROBE INT28");
+    s.peek("CMD2", "upd_command");
+    s.peek("BFLAG", "bflag");
+    s.line("PROBE INDOS 0");
+    auto r = s.go();
+    ASSERT_FALSE(r.timed_out) << r.log;
+    ASSERT_EQ(s.status("INST"), 0) << s.out("INST");
+    EXPECT_EQ(s.peeked_le("REQ"), 1u);
+    EXPECT_EQ(s.peeked("CMD1"), std::vector<uint8_t>{0x1F}) << "no pass while InDOS is set";
+    EXPECT_EQ(s.peeked("CMD2"), std::vector<uint8_t>{0x00}) << "the idle hook ran the pass";
+    EXPECT_EQ(s.peeked_le("BFLAG"), 2u);
+}
+
+// Without a coprocessor the software path gives the same frequencies.
+TEST(Station, SoftwareFloatingPointPath)
+{
+    Station s("nofpu");
+    equip(s);
+    SKIP_IF_MISSING(s);
+    s.line("PROBE NOFPU");
+    s.step("INST", "SINTROVA /ui=1000");
+    s.line("PROBE RR " + std::string(RR_1_5E6));
+    s.line("PROBE CALL 23");
+    s.line("PROBE WAIT 25");
+    s.peek("NUMCO", "numcoflag");
+    auto r = s.go();
+    ASSERT_FALSE(r.timed_out) << r.log;
+    EXPECT_EQ(s.out("INST"),
+              "Sintrova 1.3 installation started, no co-processor detected\r\n"
+              "Installation completed; base freqs are 144000000, 435000000\r\n");
+    EXPECT_EQ(s.peeked_le("NUMCO"), 0u);
+    EXPECT_EQ(trx_joined(after_start_up(s.trx().commands())), "DC1;MD4;FA00434999348;DC0;MD4;FA00143999784;");
+}
+
+// A monochrome machine: the driver writes B000h with attribute 07h.
+TEST(Station, MonochromeMachine)
+{
+    StationOptions o;
+    o.machine = "hercules";
+    Station s("mono", o);
+    equip(s);
+    SKIP_IF_MISSING(s);
+    s.step("INST", "SINTROVA /co /ui=1000");
+    s.peek("ATTR", "attr");
+    s.line("PROBE CALL 1C");
+    s.line("PROBE WAIT 3");
+    s.screen_dump("DISP");
+    auto r = s.go();
+    ASSERT_FALSE(r.timed_out) << r.log;
+    ASSERT_EQ(s.status("INST"), 0) << s.out("INST");
+    EXPECT_EQ(s.peeked_le("ATTR"), 0x0700u);
+    Screen sc = s.screen("DISP");
+    ASSERT_TRUE(sc.valid());
+    EXPECT_EQ(sc.cell(5, 61), 0x0700 + '4');
+    EXPECT_EQ(sc.text(5, 60, 12), " 435.000.000");
+}
+
+// A third-party peer: Hamlib's rigctlcom speaking the TS-2000 set on a pty
+// in front of its dummy rig. Runs only where Hamlib is installed.
+TEST(Station, HamlibDummyRigFollows)
+{
+    if (std::system("command -v rigctlcom >/dev/null 2>&1 && command -v rigctld >/dev/null 2>&1 && "
+                    "command -v rigctl >/dev/null 2>&1 && command -v socat >/dev/null 2>&1") != 0)
+        GTEST_SKIP() << "Hamlib (rigctlcom, rigctld, rigctl) or socat not installed";
+    GTEST_SKIP() << "not wired yet";
+}
