@@ -13,7 +13,7 @@
 #include "tests/support/fake_serial.h"
 #include "tests/support/state_reset.h"
 
-class Station : public ::testing::Test {
+class StationPasses : public ::testing::Test {
 protected:
     void SetUp() override
     {
@@ -60,7 +60,7 @@ protected:
 
 // The event from delivery to the rig: band 2 at the tick at which icount
 // reaches the interval, in two blocks, nothing before and nothing for band 1.
-TEST_F(Station, RangeRateReachesTheRig)
+TEST_F(StationPasses, RangeRateReachesTheRig)
 {
     deliver(1.5e-6);
     fake::expect({fake::write("DC1;MD4;"), fake::write("FA00434999348;")});
@@ -77,7 +77,7 @@ TEST_F(Station, RangeRateReachesTheRig)
     fake::verify();
 }
 
-TEST_F(Station, CycleTiming)
+TEST_F(StationPasses, CycleTiming)
 {
     st.bflag = 2;
     deliver(1.5e-6);
@@ -97,7 +97,7 @@ TEST_F(Station, CycleTiming)
 
 // Phases 1 to 19 and the time between cycles only count: no rig traffic,
 // no screen write, no state change beyond the phase.
-TEST_F(Station, QuietPassesOnlyCount)
+TEST_F(StationPasses, QuietPassesOnlyCount)
 {
     post(CMD_DISPLAY_ON);
     st.bflag = 2;
@@ -128,7 +128,7 @@ TEST_F(Station, QuietPassesOnlyCount)
 
 // Off mode, bflag 1: a forced update sends band 2 at once with its base
 // frequency and band 1 twenty passes later with its own; then silence.
-TEST_F(Station, ForceAInOffMode)
+TEST_F(StationPasses, ForceAInOffMode)
 {
     st.uflag = 0;
     deliver(1.5e-6);
@@ -153,7 +153,7 @@ struct ModeCase {
 
 // Every forced update in every update mode, band 1 at 144 MHz and band 2 at
 // 435 MHz, corrected by -216 and -652.
-TEST_F(Station, ForcedUpdatesInEveryMode)
+TEST_F(StationPasses, ForcedUpdatesInEveryMode)
 {
     const char* B2 = "DC1;MD4;FA00435000000;";
     const char* F2 = "DC1;MD4;FA00434999348;";
@@ -195,7 +195,7 @@ TEST_F(Station, ForcedUpdatesInEveryMode)
 
 // base1flag waits for the next cycle in which sends run: set in off mode,
 // it makes band 1 go out with its base frequency once updating is back on.
-TEST_F(Station, BaseFlagOfBandOneWaitsForSends)
+TEST_F(StationPasses, BaseFlagOfBandOneWaitsForSends)
 {
     st.uflag = 0;
     deliver(1.5e-6);
@@ -214,7 +214,7 @@ TEST_F(Station, BaseFlagOfBandOneWaitsForSends)
 
 // A forced update after phase 0 already ran: band 2 missed its turn, its
 // flag is cleared at the end of the cycle and not carried into the next.
-TEST_F(Station, BaseFlagOfBandTwoEndsWithTheCycle)
+TEST_F(StationPasses, BaseFlagOfBandTwoEndsWithTheCycle)
 {
     st.uflag = 0;
     st.osflag = 1;
@@ -231,7 +231,7 @@ TEST_F(Station, BaseFlagOfBandTwoEndsWithTheCycle)
     EXPECT_EQ(tick(), "");                     // bflag 3: nothing selected
 }
 
-TEST_F(Station, CommandKeepsACycleUnderWay)
+TEST_F(StationPasses, CommandKeepsACycleUnderWay)
 {
     st.bflag = 2;
     post(0x05);                                // no effect, starts a cycle
@@ -251,7 +251,7 @@ TEST_F(Station, CommandKeepsACycleUnderWay)
 
 // A base frequency, offsets and the tuning steps reach the rig through the
 // estimator at the next computation.
-TEST_F(Station, TuningReachesTheRigAtTheNextCycle)
+TEST_F(StationPasses, TuningReachesTheRigAtTheNextCycle)
 {
     deliver(1.5e-6);
     uint32_t at = 0;
@@ -270,7 +270,7 @@ TEST_F(Station, TuningReachesTheRigAtTheNextCycle)
 }
 
 // With an IF offset the tracking update subtracts it.
-TEST_F(Station, IFOffsetApplied)
+TEST_F(StationPasses, IFOffsetApplied)
 {
     st.IF_offset[1] = 435000000 - 145000000;
     deliver(1.5e-6);
@@ -281,7 +281,7 @@ TEST_F(Station, IFOffsetApplied)
 // The status block at each phase: band 2 is shown at phase 0 of every
 // cycle; band 1, when shown, at phase 0 with its last figures and at phase
 // 20 when it is sent.
-TEST_F(Station, DisplayAtEachPhase)
+TEST_F(StationPasses, DisplayAtEachPhase)
 {
     deliver(1.5e-6);
     post(CMD_DISPLAY_ON);
@@ -326,7 +326,7 @@ TEST_F(Station, DisplayAtEachPhase)
 
 // Every pass brackets its work with the extended-error save and restore:
 // DOS hands the interrupted program its own error back.
-TEST_F(Station, ExtendedErrorKeptAcrossPasses)
+TEST_F(StationPasses, ExtendedErrorKeptAcrossPasses)
 {
     pc::s.dos.xerror = Regs{0x0002, 0x0801, 0x0200, 0x1111, 0, 0x2222, 0x3333, 0, 0x4444, 0};
     st.bflag = 2;
