@@ -5,9 +5,12 @@ add_library(fake_serial STATIC ${CMAKE_CURRENT_SOURCE_DIR}/support/fake_serial.c
 target_include_directories(fake_serial PUBLIC ${CMAKE_SOURCE_DIR})
 target_link_libraries(fake_serial PUBLIC platform_host GTest::gtest)
 
-sintrova_test(serial_test SOURCES ${CMAKE_CURRENT_SOURCE_DIR}/unit/serial_test.cpp LIBS serial fake_serial)
-sintrova_test(trx_test SOURCES ${CMAKE_CURRENT_SOURCE_DIR}/unit/trx_test.cpp LIBS core serial fake_serial)
+# The core, the serial layer and the context routines call one another.
+set(TRACKING_LIBS "$<LINK_GROUP:RESCAN,core,serial,resident>")
+
+sintrova_test(serial_test SOURCES ${CMAKE_CURRENT_SOURCE_DIR}/unit/serial_test.cpp LIBS ${TRACKING_LIBS} fake_serial)
+sintrova_test(trx_test SOURCES ${CMAKE_CURRENT_SOURCE_DIR}/unit/trx_test.cpp LIBS ${TRACKING_LIBS} fake_serial)
 sintrova_test(display_test SOURCES ${CMAKE_CURRENT_SOURCE_DIR}/unit/display_test.cpp LIBS core)
-sintrova_test(setupcom_test SOURCES ${CMAKE_CURRENT_SOURCE_DIR}/unit/setupcom_test.cpp LIBS serial core fake_serial)
-sintrova_test(work_test SOURCES ${CMAKE_CURRENT_SOURCE_DIR}/unit/work_test.cpp LIBS core resident serial fake_serial)
-sintrova_test(station_test SOURCES ${CMAKE_CURRENT_SOURCE_DIR}/unit/station_test.cpp LIBS core resident serial fake_serial)
+sintrova_test(setupcom_test SOURCES ${CMAKE_CURRENT_SOURCE_DIR}/unit/setupcom_test.cpp LIBS ${TRACKING_LIBS} fake_serial)
+sintrova_test(work_test SOURCES ${CMAKE_CURRENT_SOURCE_DIR}/unit/work_test.cpp LIBS ${TRACKING_LIBS} fake_serial)
+sintrova_test(station_test SOURCES ${CMAKE_CURRENT_SOURCE_DIR}/unit/station_test.cpp LIBS ${TRACKING_LIBS} fake_serial)
