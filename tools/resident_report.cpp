@@ -1,0 +1,416 @@
+// What SINTROVA.COM keeps resident, and whether a work pass fits its stack.
+//
+// Run after the link (a build step of SINTROVA). Prints:
+//  - the resident code and data, and the memory kept on going resident
+//    (program segment prefix included), against its target;
+//  - resident code that only the installer reaches (it could be transient);
+//  - the worst-case stack depth of a work pass along the call graph of the
+//    linked program (objdump -d), each compiled function's frame taken from
+//    its -fstack-usage file and each assembly routine's from the table
+//    below, plus an allowance for what runs on the driver's stack meanwhile;
+//  - the depth the hooks use on the interrupted program's stack.
+// Fails (exit status 1, no report file) when the pass does not fit between
+// the end of the resident data and the driver's stack top, when its depth
+// cannot be bounded (indirect call, recursion, unknown or unbounded frame),
+// or when a resident object refers to anything outside the resident
+// objects but the start-up symbols: a transient symbol is gone once the
+// driver is resident.
+//
+// resident_report --elf SINTROVA.elf [--out FILE] [--target-kept N]
+//                 --resident OBJ... --transient OBJ...
+#include <cxxabi.h>
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+#include <fstream>
+#include <functional>
+#include <map>
+#include <regex>
+#include <set>
+#include <sstream>
+#include <string>
+#include <vector>
+
+namespace {
+
+// Bytes each assembly routine of the pass puts on the stack, return address
+// included (platform/dos/intcall.S: return 4, EBP EBX ESI EDI 16, DS ES 4,
+// BX DS 4 until the interrupt, whose frame is 6).
+const std::map<std::string, int> ASM_FRAMES = {
+    {"int14_call", 4 + 16 + 4 + 4 + 6},
+    {"int21_call", 4 + 16 + 4 + 4 + 6},
+    {"int64_call", 4 + 16 + 4 + 4 + 6},
+};
+// What others put on the driver's stack while a pass runs, beyond the
+// pass's own frames:
+//  - the serial BIOS extension and DOS serving the pass's INT 14h and
+//    INT 21h calls (DOS moves to a stack of its own for 59h and 5D0Ah; the
+//    serial extension need not): 128;
+//  - a timer interrupt during a pass from the idle hook (the PIC is open
+//    there): the BIOS handler 6 + 16, the timer hook (HOOK_FRAME) and the
+//    previous INT 1Ch handler, the partner's, which may call the service
+//    interrupt (6 + 2): 64 with the hook's decision;
+//  - the serial extension's own interrupt handler: 64.
+const int OTHERS_ON_OUR_STACK = 128 + 64 + 64;
+// The hooks' pushes on the stack they are entered on (platform/dos/hooks.S):
+// interrupt frame 6, pushal 32, DS ES FS GS 8, then pushf 2 and a far call
+// 4 into the previous handler.
+const int HOOK_FRAME = 6 + 32 + 8 + 6;
+// The service interrupt: interrupt frame 6, pushw CS 2 (popped at once).
+const int ISR64_FRAME = 6 + 2;
+// Start-up symbols a resident object may leave to the linker: crt0 calls the
+// transient C++ start-up once and takes its bounds from the linker script.
+const std::set<std::string> ALLOWED_EXTERNAL = {"dos_start", "__tbss_start", "__tbss_end", "__stack_top"};
+const int PSP = 256;
+const std::string PASS = "_Z13sintrova_workv";
+const std::string TAKE_SP = "_Z13stack_pointerv";
+
+std::string run(const std::string& cmd)
+{
+    std::string out;
+    FILE* p = popen(cmd.c_str(), "r");
+    if (!p) return out;
+    char buf[65536];
+    size_t n;
+    while ((n = fread(buf, 1, sizeof buf, p)) > 0) out.append(buf, n);
+    if (pclose(p) != 0) {
+        std::fprintf(stderr, "resident_report: failed: %s\n", cmd.c_str());
+        std::exit(1);
+    }
+    return out;
+}
+
+std::vector<std::string> words(const std::string& line)
+{
+    std::istringstream in(line);
+    std::vector<std::string> w;
+    std::string x;
+    while (in >> x) w.push_back(x);
+    return w;
+}
+
+std::vector<std::string> lines(const std::string& text)
+{
+    std::vector<std::string> v;
+    std::istringstream in(text);
+    std::string l;
+    while (std::getline(in, l)) v.push_back(l);
+    return v;
+}
+
+// `name` of a function as the source calls it: demangled, without its
+// parameter list and return type.
+std::string base_name(const std::string& sym)
+{
+    int status = 0;
+    char* d = abi::__cxa_demangle(sym.c_str(), nullptr, nullptr, &status);
+    std::string s = (status == 0 && d) ? d : sym;
+    std::free(d);
+    size_t paren = s.find('(');
+    if (paren != std::string::npos) s.erase(paren);
+    size_t space = s.rfind(' ');
+    if (space != std::string::npos) s.erase(0, space + 1);
+    return s;
+}
+
+struct Program {
+    std::map<std::string, uint32_t> addr, size;       // linked symbols
+    std::map<std::string, std::set<std::string>> calls;
+    std::set<std::string> indirect;                   // functions with an indirect call
+    std::map<std::string, int> frame;                 // from the .su files
+    std::set<std::string> unbounded, functions;
+};
+
+void read_symbols(Program& p, const std::string& elf)
+{
+    for (const auto& l : lines(run("nm -S '" + elf + "'"))) {
+        auto w = words(l);
+        if (w.size() == 4) {
+            p.addr[w[3]] = (uint32_t)std::stoul(w[0], nullptr, 16);
+            p.size[w[3]] = (uint32_t)std::stoul(w[1], nullptr, 16);
+        } else if (w.size() == 3) {
+            p.addr[w[2]] = (uint32_t)std::stoul(w[0], nullptr, 16);
+        }
+    }
+}
+
+void read_calls(Program& p, const std::string& elf)
+{
+    static const std::regex head(R"(^[0-9a-f]+ <([^>]+)>:$)");
+    static const std::regex insn(R"(^\s*[0-9a-f]+:\s+(\S+)\s+(.*)$)");
+    static const std::regex target(R"(<([^>+]+)>)");
+    std::string current;
+    for (const auto& l : lines(run("objdump -d -M i8086 --no-show-raw-insn '" + elf + "'"))) {
+        std::smatch m;
+        if (std::regex_match(l, m, head)) {
+            current = m[1];
+            p.calls[current];
+            continue;
+        }
+        if (current.empty() || !std::regex_match(l, m, insn)) continue;
+        const std::string op = m[1], args = m[2];
+        const bool call = op.rfind("call", 0) == 0 || op.rfind("lcall", 0) == 0;
+        if (!call && op.rfind("jmp", 0) != 0) continue;
+        if (args.find('*') != std::string::npos) {
+            if (call) p.indirect.insert(current);
+            continue;
+        }
+        std::smatch t;
+        if (std::regex_search(args, t, target) && t[1] != current) p.calls[current].insert(t[1]);
+    }
+}
+
+// Frames by function name per object: the .su file lies beside the object.
+void read_frames(Program& p, const std::vector<std::string>& objects)
+{
+    for (const auto& obj : objects) {
+        std::string su = obj;
+        for (const char* ext : {".obj", ".o"}) {
+            size_t n = std::string(ext).size();
+            if (su.size() > n && su.compare(su.size() - n, n, ext) == 0) {
+                su.erase(su.size() - n);
+                break;
+            }
+        }
+        su += ".su";
+        std::ifstream in(su);
+        if (!in) continue;
+        std::map<std::string, int> by_name;
+        std::set<std::string> open;
+        std::string l;
+        while (std::getline(in, l)) {
+            // file:line:col:signature <TAB> bytes <TAB> kind
+            size_t t1 = l.find('\t'), t2 = l.find('\t', t1 + 1);
+            if (t1 == std::string::npos || t2 == std::string::npos) continue;
+            std::string sig = l.substr(0, t1);
+            for (int i = 0; i < 3; ++i) sig.erase(0, sig.find(':') + 1);
+            size_t paren = sig.find('(');
+            if (paren != std::string::npos) sig.erase(paren);
+            size_t space = sig.rfind(' ');
+            if (space != std::string::npos) sig.erase(0, space + 1);
+            int bytes = std::atoi(l.substr(t1 + 1, t2 - t1 - 1).c_str());
+            by_name[sig] = std::max(by_name[sig], bytes);
+            const std::string kind = l.substr(t2 + 1);
+            if (kind.find("dynamic") != std::string::npos && kind.find("bounded") == std::string::npos)
+                open.insert(sig);
+        }
+        for (const auto& dl : lines(run("nm --defined-only '" + obj + "'"))) {
+            auto w = words(dl);
+            if (w.size() != 3 || std::string("TtWw").find(w[1][0]) == std::string::npos) continue;
+            p.functions.insert(w[2]);
+            const std::string name = base_name(w[2]);
+            auto f = by_name.find(name);
+            if (f != by_name.end()) p.frame[w[2]] = std::max(p.frame[w[2]], f->second);
+            if (open.count(name)) p.unbounded.insert(w[2]);
+        }
+    }
+}
+
+int own_frame(const Program& p, const std::string& fn, int fallback = -1)
+{
+    auto f = p.frame.find(fn);
+    if (f != p.frame.end()) return f->second;
+    auto a = ASM_FRAMES.find(fn);
+    if (a != ASM_FRAMES.end()) return a->second;
+    return fallback;
+}
+
+// Deepest stack use from the entry of fn, and the path that takes it.
+int deepest(const Program& p, const std::string& fn, std::vector<std::string>& path,
+            std::set<std::string>& problems, std::vector<std::string>& stack)
+{
+    for (const auto& s : stack)
+        if (s == fn) {
+            problems.insert("recursion through " + base_name(fn));
+            return 0;
+        }
+    if (p.unbounded.count(fn)) problems.insert("frame of " + base_name(fn) + " has no bound");
+    if (p.indirect.count(fn)) problems.insert("indirect call in " + base_name(fn));
+    int own = own_frame(p, fn);
+    if (own < 0) {
+        problems.insert("no frame size known for " + fn);
+        own = 0;
+    }
+    int best = 0;
+    std::vector<std::string> best_path;
+    stack.push_back(fn);
+    auto c = p.calls.find(fn);
+    if (c != p.calls.end())
+        for (const auto& callee : c->second) {
+            std::vector<std::string> sub;
+            int d = deepest(p, callee, sub, problems, stack);
+            if (d > best) best = d, best_path = sub;
+        }
+    stack.pop_back();
+    path = {fn};
+    path.insert(path.end(), best_path.begin(), best_path.end());
+    return own + best;
+}
+
+// Deepest stack use from the entry of fn to the entry of target; -1 when
+// fn does not lead there.
+int depth_to(const Program& p, const std::string& fn, const std::string& target, std::set<std::string>& on_path)
+{
+    if (fn == target) return 0;
+    if (on_path.count(fn)) return -1;
+    on_path.insert(fn);
+    int best = -1;
+    auto c = p.calls.find(fn);
+    if (c != p.calls.end())
+        for (const auto& callee : c->second) best = std::max(best, depth_to(p, callee, target, on_path));
+    on_path.erase(fn);
+    return best < 0 ? -1 : own_frame(p, fn, 0) + best;
+}
+
+std::set<std::string> reachable(const Program& p, const std::vector<std::string>& roots)
+{
+    std::set<std::string> seen;
+    std::vector<std::string> todo = roots;
+    while (!todo.empty()) {
+        std::string f = todo.back();
+        todo.pop_back();
+        if (!seen.insert(f).second) continue;
+        auto c = p.calls.find(f);
+        if (c != p.calls.end()) todo.insert(todo.end(), c->second.begin(), c->second.end());
+    }
+    return seen;
+}
+
+std::vector<std::string> external_references(const std::vector<std::string>& objects)
+{
+    std::set<std::string> defined, undefined;
+    for (const auto& obj : objects)
+        for (const auto& l : lines(run("nm '" + obj + "'"))) {
+            auto w = words(l);
+            if (w.size() == 2 && w[0] == "U") undefined.insert(w[1]);
+            else if (w.size() == 3) defined.insert(w[2]);
+        }
+    std::vector<std::string> out;
+    for (const auto& u : undefined)
+        if (!defined.count(u) && !ALLOWED_EXTERNAL.count(u)) out.push_back(u);
+    return out;
+}
+
+std::string hex4(uint32_t v)
+{
+    char b[16];
+    std::snprintf(b, sizeof b, "%04Xh", v);
+    return b;
+}
+
+}  // namespace
+
+int main(int argc, char** argv)
+{
+    std::string elf, out_path;
+    int target_kept = 8192;
+    std::vector<std::string> resident, transient, *list = nullptr;
+    for (int i = 1; i < argc; ++i) {
+        std::string a = argv[i];
+        if (a == "--elf" && i + 1 < argc) elf = argv[++i], list = nullptr;
+        else if (a == "--out" && i + 1 < argc) out_path = argv[++i], list = nullptr;
+        else if (a == "--target-kept" && i + 1 < argc) target_kept = std::atoi(argv[++i]), list = nullptr;
+        else if (a == "--resident") list = &resident;
+        else if (a == "--transient") list = &transient;
+        else if (list) list->push_back(a);
+        else {
+            std::fprintf(stderr, "resident_report: unknown argument %s\n", a.c_str());
+            return 2;
+        }
+    }
+    if (elf.empty()) {
+        std::fprintf(stderr, "usage: resident_report --elf ELF [--out FILE] --resident OBJ... --transient OBJ...\n");
+        return 2;
+    }
+
+    Program p;
+    read_symbols(p, elf);
+    read_calls(p, elf);
+    std::vector<std::string> all = resident;
+    all.insert(all.end(), transient.begin(), transient.end());
+    read_frames(p, all);
+    std::vector<std::string> failures;
+
+    const uint32_t res_end = p.addr["__resident_end"], stack_top = p.addr["__stack_top"];
+    // The installer's stack pointer when it takes it: crt0's calll of the
+    // start-up (4), then the deepest path from there to stack_pointer().
+    std::set<std::string> on_path;
+    int installer = depth_to(p, "dos_start", TAKE_SP, on_path);
+    if (installer < 0) {
+        failures.push_back("no path from dos_start to stack_pointer(): the driver's stack top is unknown");
+        installer = 0;
+    }
+    installer += 4 + own_frame(p, TAKE_SP, 4);
+    const int mystack = (int)stack_top - installer;
+    const int kept_paras = (mystack + PSP + 15) / 16;
+    const int kept = kept_paras * 16;
+    const int room = mystack - (int)res_end;
+
+    std::set<std::string> problems;
+    std::vector<std::string> pass_path, stack;
+    const int pass_depth = deepest(p, PASS, pass_path, problems, stack) + 4;   // + the hook's calll
+    const int need = pass_depth + OTHERS_ON_OUR_STACK;
+
+    std::set<std::string> ignored;
+    std::vector<std::string> unused;
+    const int decide = std::max({deepest(p, "tick_decide", unused, ignored, stack),
+                                 deepest(p, "idle_decide", unused, ignored, stack),
+                                 deepest(p, "pass_done", unused, ignored, stack)});
+    const int foreign = HOOK_FRAME + decide;
+
+    // Resident code that nothing resident reaches: only the installer uses it.
+    // (crt0's _start runs once too, but it is the program's first bytes.)
+    std::set<std::string> live = reachable(p, {PASS, "isr1C", "isr28", "isr64"});
+    live.insert("_start");
+    std::vector<std::pair<uint32_t, std::string>> installer_only;
+    uint32_t installer_only_bytes = 0;
+    for (const auto& [sym, a] : p.addr) {
+        if (a < 0x100 || a >= res_end || !p.functions.count(sym) || !p.size.count(sym)) continue;
+        if (live.count(sym)) continue;
+        installer_only.push_back({p.size[sym], sym});
+        installer_only_bytes += p.size[sym];
+    }
+    std::sort(installer_only.rbegin(), installer_only.rend());
+
+    std::ostringstream r;
+    r << "SINTROVA.COM resident report\n";
+    r << "  resident code and data    0100h.." << hex4(res_end) << "  " << res_end - 0x100 << " bytes\n";
+    r << "  driver stack top          " << hex4(mystack) << " (installer's frames " << installer << " bytes below "
+      << hex4(stack_top) << ")\n";
+    r << "  kept resident             " << kept << " bytes, " << kept_paras << " paragraphs (PSP included; target "
+      << target_kept;
+    if (kept > target_kept) r << ", over by " << kept - target_kept;
+    r << ")\n";
+    if (!installer_only.empty()) {
+        r << "  resident, installer only  " << installer_only_bytes << " bytes:";
+        for (const auto& [size, sym] : installer_only) r << " " << base_name(sym) << " " << size;
+        r << "\n";
+    }
+    r << "  work pass, worst case     " << pass_depth << " bytes:";
+    for (size_t i = 0; i < pass_path.size(); ++i) r << (i ? " > " : " ") << base_name(pass_path[i]);
+    r << "\n";
+    r << "  + others on that stack    " << OTHERS_ON_OUR_STACK << " bytes (services, a nested tick, the serial interrupt)\n";
+    r << "  driver stack room         " << room << " bytes, " << room - need << " to spare\n";
+    r << "  interrupted stacks        hooks " << foreign << " bytes, service interrupt " << ISR64_FRAME << " bytes\n";
+
+    for (const auto& pr : problems) failures.push_back(pr);
+    if (need > room)
+        failures.push_back("a work pass needs " + std::to_string(need) + " bytes of stack, the driver has " +
+                           std::to_string(room));
+    const auto ext = external_references(resident);
+    if (ext.empty()) {
+        r << "  resident references       none outside the resident part\n";
+    } else {
+        std::string s = "resident objects refer to symbols outside the resident part:";
+        for (const auto& e : ext) s += " " + e;
+        failures.push_back(s);
+    }
+
+    std::fputs(r.str().c_str(), stdout);
+    for (const auto& f : failures) std::fprintf(stderr, "resident_report: error: %s\n", f.c_str());
+    if (!out_path.empty()) {
+        std::remove(out_path.c_str());
+        if (failures.empty()) std::ofstream(out_path) << r.str();
+    }
+    return failures.empty() ? 0 : 1;
+}
