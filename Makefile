@@ -18,8 +18,14 @@ build: deps
 test: build
 	cd $(BUILD) && ctest --output-on-failure -j$(JOBS) --timeout 600
 
+# One pass on the station bench in DOSBox, cross-checked against the host
+# run of the same pass; pictures and logs land in $(BUILD)/demo.
 demo: build
-	@echo "the demo pass is not built yet"
+	$(BUILD)/tools/demo --out $(BUILD)/demo
+
+# The tracking-accuracy report: docs/accuracy.md and docs/accuracy.png.
+report: build
+	$(BUILD)/tools/accuracy --md docs/accuracy.md --png docs/accuracy.png --work $(BUILD)
 
 clean:
 	rm -rf $(BUILD)

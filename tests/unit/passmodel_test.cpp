@@ -171,3 +171,75 @@ TEST(PassModel, TruthFileGivesBothBandsPerTick)
     EXPECT_NEAR(t, 18 / TICKS_PER_S - 0.5, 1e-4);
     EXPECT_GT(rr, 0.0);
 }
+
+// The host replay of a pass, which the report and the demo's cross-check
+// stand on: it must read what the work passes write as a transceiver would.
+#include "tools/hostpass.h"
+
+TEST(HostPass, FirstCycleSendsBand2AtTheIntervalAndBand1TwentyTicksLater)
+{
+    hostpass::settings s;
+    s.base_hz[0] = 144000000u;
+    s.base_hz[1] = 435000000u;
+    s.interval = 400;
+    hostpass::run r = hostpass::drive(s, {1.5e-6}, 1, 0, 430);
+    std::vector<std::string> want = {"DC1;", "MD4;", "FA00434999348;", "DC0;", "MD4;", "FA00143999784;"};
+    EXPECT_EQ(r.commands, want);
+    ASSERT_EQ(r.sends.size(), 2u);
+    EXPECT_EQ(r.sends[0].tick, 400);
+    EXPECT_EQ(r.sends[0].band, 1);
+    EXPECT_EQ(r.sends[0].hz, 434999348u);
+    EXPECT_EQ(r.sends[0].hold_hz, 434999348u);
+    EXPECT_EQ(r.sends[1].tick, 420);
+    EXPECT_EQ(r.sends[1].band, 0);
+    EXPECT_EQ(r.sends[1].hz, 143999784u);
+    EXPECT_EQ(r.status[3].substr(2, 12), " 434.999.348");
+}
+
+TEST(HostPass, SlopeBetweenDeliveriesIsExtrapolatedButNotByTheHoldBaseline)
+{
+    // The shift falls by 100 Hz per delivery on 435 MHz from -1000 Hz, one
+    // delivery every 2 cycles: the cycles between deliveries extrapolate.
+    std::vector<double> rates;
+    for (int k = 0; k < 20; ++k) rates.push_back((100.0 * k + 1000.5) / 435000000.0);
+    hostpass::settings s;
+    s.base_hz[1] = 435000000u;
+    s.bflag = 1;
+    s.interval = 80;
+    hostpass::run r = hostpass::drive(s, rates, 200, 0, 1000);
+    // Cycles of 100 ticks: band 2 at ticks 80, 180, 280, ...; deliveries at
+    // ticks 1, 201, 401, ...
+    ASSERT_GE(r.sends.size(), 9u);
+    for (const auto& x : r.sends) EXPECT_EQ(x.band, 1);
+    EXPECT_EQ(r.sends[1].hz, 435000000u - 1000u);       // first use, nothing to extrapolate
+    EXPECT_EQ(r.sends[2].tick, 280);
+    EXPECT_EQ(r.sends[2].hz, 435000000u - 1100u);       // delivery 1: a change, sent as it is
+    EXPECT_EQ(r.sends[2].hold_hz, 435000000u - 1100u);
+    // No delivery before tick 380: -100 Hz over the 280 ticks to the change,
+    // carried on for 100 ticks, while the baseline holds.
+    EXPECT_EQ(r.sends[3].hz, 435000000u - 1135u);
+    EXPECT_EQ(r.sends[3].hold_hz, 435000000u - 1100u);
+}
+
+TEST(HostPass, MeasureComparesWhatWasHeldWithTheTruthAtEveryTick)
+{
+    pass ps = make_pass({500, 60, 0});
+    double t_first = -20.0;
+    uint32_t base = 435300000u;
+    hostpass::run r;
+    uint32_t held = (uint32_t)std::lround(true_freq_hz(ps, base, t_first + 9 / TICKS_PER_S));
+    r.sends.push_back({10, 1, held, held + 50});
+    hostpass::accuracy a = hostpass::measure(r, ps, t_first, 1, base, 1, 200);
+    EXPECT_EQ(a.unset_ticks, 9);
+    EXPECT_EQ(a.ticks, 191);
+    double worst = 0, hold_worst = 0;
+    for (int k = 10; k <= 200; ++k) {
+        double truth = true_freq_hz(ps, base, t_first + (k - 1) / TICKS_PER_S);
+        worst = std::fmax(worst, std::fabs(held - truth));
+        hold_worst = std::fmax(hold_worst, std::fabs(held + 50 - truth));
+    }
+    EXPECT_NEAR(a.max_abs_hz, worst, 1e-6);
+    EXPECT_NEAR(a.hold_max_abs_hz, hold_worst, 1e-6);
+    EXPECT_GT(a.max_abs_hz, 100.0);   // near closest approach the frequency runs away
+    EXPECT_LE(a.rms_hz, a.max_abs_hz);
+}

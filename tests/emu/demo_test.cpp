@@ -1,0 +1,101 @@
+// The demo pass, shortened: what the transceiver received from the driver
+// in DOSBox is what the driver's core sends in the host run of the same
+// pass, command for command, at the same ticks.
+#include <gtest/gtest.h>
+#include <cmath>
+#include <cstdio>
+#include <ostream>
+#include <string>
+#include <vector>
+#include "tools/demo_run.h"
+
+namespace {
+
+struct Case {
+    const char* name;
+    double from_s, to_s;               // around closest approach
+    uint16_t interval, period, speedup;
+};
+
+// Deliveries rarer than cycles (the estimator extrapolates), deliveries
+// more often than cycles (every computation sees a new shift), and the
+// timer at its normal rate (nothing depends on the speed-up).
+const Case cases[] = {
+    {"extrapolating", -20, 20, 36, 91, 8},
+    {"fresh_every_cycle", 100, 130, 18, 5, 8},
+    {"real_time", -8, 4, 18, 18, 1},
+};
+
+void PrintTo(const Case& c, std::ostream* os) { *os << c.name; }
+
+class DemoPass : public testing::TestWithParam<Case> {};
+
+TEST_P(DemoPass, DosboxAndHostSendTheSameFrequencies)
+{
+    const Case& c = GetParam();
+    demo::options o;
+    o.from_s = c.from_s;
+    o.to_s = c.to_s;
+    o.interval = c.interval;
+    o.period = c.period;
+    o.speedup = c.speedup;
+    o.timeout_s = 60;
+    demo::outcome r = demo::run(o);
+    if (r.problem.rfind("missing:", 0) == 0) GTEST_SKIP() << r.problem;
+    ASSERT_EQ(r.problem, "");
+
+    // The link start-up comes first, with the configured base frequencies.
+    ASSERT_EQ(r.startup.size(), 9u);
+    EXPECT_EQ(r.startup[4].text, "FA00145900000;");
+    EXPECT_EQ(r.startup[8].text, "FA00435300000;");
+    EXPECT_TRUE(r.startup_ok);
+
+    // Then the tracking commands, the same as the host's, in order.
+    EXPECT_TRUE(r.same_commands) << r.first_difference;
+    double ticks = (c.to_s - c.from_s) * passmodel::TICKS_PER_S;
+    size_t cycles = (size_t)(ticks / (c.interval + 20));
+    EXPECT_GE(r.dos_told.size(), 2 * cycles - 2);
+    ASSERT_GE(r.host_told.size(), 2u);
+    for (size_t i = 0; i < r.host_told.size() && i < r.dos_told.size(); ++i) {
+        EXPECT_EQ(r.dos_told[i].band, r.host_told[i].band) << i;
+        EXPECT_EQ(r.dos_told[i].hz, r.host_told[i].hz) << i;
+    }
+    // Band 2 opens each cycle; band 1 follows 20 ticks later.
+    EXPECT_EQ(r.host_told[0].band, 1);
+    EXPECT_EQ(r.host_told[0].tick, c.interval);
+    EXPECT_EQ(r.host_told[1].tick, c.interval + 20);
+    // At the same ticks, up to what the emulator adds.
+    EXPECT_LE(r.max_tick_deviation, demo::tick_tolerance(c.speedup));
+    EXPECT_NEAR(r.tick_rate, r.nominal_tick_rate, r.nominal_tick_rate * 0.01);
+    EXPECT_FALSE(r.overrun);
+
+    // Nothing the transceiver held strayed far from the true frequency: a
+    // second band-2 step of the pass at most (about 170 Hz/s near closest
+    // approach on this pass, times a cycle and a delivery period).
+    double worst = 170.0 * (c.interval + 20 + c.period) / passmodel::TICKS_PER_S + 100;
+    EXPECT_LT(r.acc[1].max_abs_hz, worst);
+    EXPECT_LT(r.acc[0].max_abs_hz, worst / 3 + 100);
+
+    // The status block shows band 2 as it was last sent when the screen was
+    // read, a few ticks before the bench read the tick count: the last
+    // band-2 frequency up to then, or the one before it.
+    std::vector<std::string> recent;
+    for (const auto& x : r.host_told) {
+        if (x.band != 1) continue;
+        char shown[16];
+        std::snprintf(shown, sizeof shown, " %03u.%03u.%03u", x.hz / 1000000, x.hz / 1000 % 1000, x.hz % 1000);
+        recent.push_back(shown);
+    }
+    ASSERT_GE(recent.size(), 2u);
+    ASSERT_EQ(r.status[3].size(), 18u);
+    EXPECT_EQ(r.status[0][0], 'S');
+    EXPECT_EQ(r.status[1].substr(2, 12), " 435.300.000");
+    std::string last = r.status[3].substr(2, 12);
+    EXPECT_TRUE(last == recent.back() || last == recent[recent.size() - 2]) << last;
+    EXPECT_EQ(r.status[3].substr(15, 3), "U&-");
+}
+
+INSTANTIATE_TEST_SUITE_P(Bench, DemoPass, testing::ValuesIn(cases),
+                         [](const testing::TestParamInfo<Case>& i) { return std::string(i.param.name); });
+
+}  // namespace

@@ -1,0 +1,88 @@
+// One satellite pass on the station bench: the partner delivers the pass
+// model's range rates, the serial-BIOS extension and the driver run in
+// DOSBox, and the transceiver simulator records what the driver told it.
+// The same pass is run through the driver's core on the host, and the two
+// are compared command by command.
+#pragma once
+#include <stdint.h>
+#include <cmath>
+#include <string>
+#include <vector>
+#include "bench/host/trxsim.h"
+#include "tools/hostpass.h"
+#include "tools/passmodel.h"
+
+namespace demo {
+
+struct options {
+    double alt_km = 500.0;
+    double max_el_deg = 70.0;
+    // Stretch of the pass, seconds from closest approach; NAN: from 10 s
+    // before the satellite rises (the driver's cycle is then under way when
+    // it does) to 1 s after it sets.
+    double from_s = NAN, to_s = NAN;
+    uint32_t f1_hz = 145900000u, f2_hz = 435300000u;
+    uint16_t interval = 36;            // /ui
+    uint16_t period = 91;              // partner: one delivery every 5 s
+    // The timer runs this many times faster once the driver is installed
+    // (PROBE PIT 65536 / speedup): every part of the bench counts ticks, so
+    // the pass is the same, only shorter in wall time. 1 = real time.
+    uint16_t speedup = 8;
+    std::string work_dir;              // artefacts are copied here when set
+    int timeout_s = 0;                 // 0: from the length of the run
+};
+
+// A frequency command as the transceiver received it.
+struct told {
+    int64_t ms = -1;                   // trxsim clock, -1 for the host run
+    int64_t tick = 0;                  // driver tick (DOSBox: estimated from ms)
+    uint8_t band = 0;
+    uint32_t hz = 0;
+    double truth_hz = 0;               // the true frequency at that tick
+};
+
+struct outcome {
+    std::string problem;               // why the bench could not run, else empty
+    passmodel::pass ps{};
+    double t_first = 0;                // pass time of driver tick 1
+    int64_t wait_ticks = 0;            // ticks the bench waited
+    std::string command_line;          // the driver's options
+
+    // DOSBox
+    std::vector<bench::TrxCommand> startup;    // the link start-up's commands
+    std::vector<bench::TrxCommand> tracking;   // everything after them
+    int64_t dos_ticks = 0;             // tcount of the resident driver at the end
+    std::string status[4];             // rows 4-7, columns 58-75 of the final screen
+    std::vector<told> dos_told;
+    bool overrun = false;
+
+    // The host run of the same pass.
+    hostpass::run host;
+    std::vector<told> host_told;
+    int64_t partner_phase = 0;         // partner tick at the driver's tick 1
+
+    // Cross-check
+    bool startup_ok = false;
+    bool same_commands = false;        // same texts, same order
+    size_t compared = 0;
+    std::string first_difference;
+    double max_tick_deviation = 0;     // |DOSBox tick - host tick| after alignment
+    std::vector<double> tick_deviation; // per frequency command both runs sent
+    double tick_rate = 0;              // ticks per second of the emulator, as fitted
+    double nominal_tick_rate = 0;      // ticks per second the PIT was set to
+
+    // Accuracy over the part of the pass above the horizon, DOSBox timing.
+    hostpass::accuracy acc[2];
+};
+
+// The start-up commands the transceiver must receive first.
+std::vector<std::string> expected_startup(const options& o);
+// The driver's command line for these options.
+std::string command_line(const options& o);
+
+// How far, in ticks, a DOSBox command may lie from the host's.
+double tick_tolerance(uint16_t speedup);
+
+outcome run(const options& o);
+
+}  // namespace demo
