@@ -181,8 +181,9 @@ Station::Station(const std::string& name, const StationOptions& opt) : trx_(opt.
     run_.cycles = opt.cycles;
     run_.timeout_s = opt.timeout_s;
     settle_ticks_ = opt.settle_ticks;
-    if (opt.serial && trx_.listening()) {
-        serial_line_ = "serial1=nullmodem server:127.0.0.1 port:" + std::to_string(trx_.port()) + " transparent:1";
+    int port = opt.serial_port ? opt.serial_port : (trx_.listening() ? trx_.port() : 0);
+    if (opt.serial && port) {
+        serial_line_ = "serial1=nullmodem server:127.0.0.1 port:" + std::to_string(port) + " transparent:1";
         run_.config = {"[serial]", serial_line_};
     } else {
         run_.config = {"[serial]", "serial1=disabled"};

@@ -53,6 +53,7 @@ struct Screen {
 struct StationOptions {
     TrxSimOptions trx;
     bool serial = true;                   // COM1 is a line to the simulator
+    int serial_port = 0;                  // nonzero: COM1 dials this loopback port instead
     std::string machine = "svga_s3";
     std::string cycles = "fixed 30000";   // a fixed budget keeps parallel runs fair
     int timeout_s = 60;

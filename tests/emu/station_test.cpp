@@ -10,6 +10,7 @@
 #include <filesystem>
 #include <thread>
 #include "bench/host/harness.h"
+#include "bench/host/process.h"
 
 using namespace bench;
 
@@ -232,6 +233,28 @@ TEST(Station, LongAnswerIsAccepted)
     expect_no_overrun(s);
 }
 
+// A line that goes dead in the middle of the start-up: the driver reads
+// nothing after the link test, so it installs all the same and keeps
+// running (nothing is reported, nothing hangs).
+TEST(Station, LineDroppedDuringStartUp)
+{
+    StationOptions o;
+    o.trx.drop_after = 4;   // IF; DC0; MD4; FN0; then the cable is pulled
+    Station s("dropped", o);
+    equip(s);
+    SKIP_IF_MISSING(s);
+    s.step("INST", "SINTROVA /ui=1000");
+    s.line("PROBE CALL 22 > C.OUT");   // a command: a cycle starts and sends into the void
+    s.line("PROBE WAIT 25");
+    s.peek("CMD", "upd_command");
+    auto r = s.go();
+    ASSERT_FALSE(r.timed_out) << r.log;
+    EXPECT_EQ(s.status("INST"), 0);
+    EXPECT_TRUE(s.trx().dropped());
+    EXPECT_EQ(trx_joined(s.trx().commands()), "IF;DC0;MD4;FN0;");
+    EXPECT_EQ(s.peeked("CMD"), std::vector<uint8_t>{0x00}) << "the resident copy keeps running";
+}
+
 // Tracking: a range rate from outside, the update cycle, the bands sent,
 // band 1 only when selected, and the status display.
 TEST(Station, TrackingCycleAndDisplay)
@@ -438,12 +461,56 @@ TEST(Station, MonochromeMachine)
     EXPECT_EQ(sc.text(5, 60, 12), " 435.000.000");
 }
 
-// A third-party peer: Hamlib's rigctlcom speaking the TS-2000 set on a pty
-// in front of its dummy rig. Runs only where Hamlib is installed.
+// A third-party peer: Hamlib's rigctlcom speaks the TS-2000 command set on
+// a pty in front of rigctld's dummy rig; socat joins the pty to the TCP
+// port DOSBox dials. Runs only where Hamlib is installed.
 TEST(Station, HamlibDummyRigFollows)
 {
     if (std::system("command -v rigctlcom >/dev/null 2>&1 && command -v rigctld >/dev/null 2>&1 && "
                     "command -v rigctl >/dev/null 2>&1 && command -v socat >/dev/null 2>&1") != 0)
         GTEST_SKIP() << "Hamlib (rigctlcom, rigctld, rigctl) or socat not installed";
-    GTEST_SKIP() << "not wired yet";
+    StationOptions o;
+    int rig_port = free_port(), line_port = free_port();
+    ASSERT_GT(rig_port, 0);
+    ASSERT_NE(rig_port, line_port);
+    o.serial_port = line_port;
+    Station s("hamlib", o);
+    equip(s);
+    SKIP_IF_MISSING(s);
+    const std::string rig = "127.0.0.1:" + std::to_string(rig_port);
+    const std::string pty = s.folder() + "/rig.pty";
+    auto rigctl = [&](std::vector<std::string> args) {
+        std::vector<std::string> a = {"rigctl", "-m", "2", "-r", rig, "--vfo"};
+        a.insert(a.end(), args.begin(), args.end());
+        return run_output(a);
+    };
+
+    Child d = spawn({"rigctld", "-m", "1", "-P", "RIG", "-o", "-t", std::to_string(rig_port)}, s.folder() + "/rigctld.log");
+    ASSERT_TRUE(wait_listening(rig_port)) << "rigctld did not start";
+    // A small FM passband first: rigctlcom's IF answer fails on the dummy's default.
+    rigctl({"M", "VFOA", "FM", "10"});
+    rigctl({"M", "VFOB", "FM", "10"});
+    Child so = spawn({"socat", "PTY,raw,echo=0,link=" + pty, "TCP-LISTEN:" + std::to_string(line_port) + ",bind=127.0.0.1"},
+                     s.folder() + "/socat.log");
+    for (int i = 0; i < 150 && !std::filesystem::exists(pty); i++) std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    Child com = spawn({"rigctlcom", "-m", "2", "-r", rig, "-R", pty, "-S", "4800"}, s.folder() + "/rigctlcom.log");
+    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+
+    // Hamlib's emulator ignores the band selection, so band 2 goes to VFO B
+    // (/vm=1: "FB00...") to keep the two bands apart in the dummy rig.
+    s.step("INST", "SINTROVA /ui=1000 /vm=1");
+    s.line("PROBE RR " + std::string(RR_1_5E6));
+    s.line("PROBE CALL 23");   // both bands, at once
+    s.line("PROBE WAIT 30");
+    auto r = s.go();
+    std::string fa = rigctl({"f", "VFOA"}), fb = rigctl({"f", "VFOB"});
+    bool peer_alive = running(com);
+    stop(com);
+    stop(so);
+    stop(d);
+    ASSERT_FALSE(r.timed_out) << r.log;
+    EXPECT_EQ(s.status("INST"), 0) << s.out("INST");
+    EXPECT_TRUE(peer_alive) << "rigctlcom ended during the run";
+    EXPECT_EQ(fa, "143999784\n") << "band 1: 144000000 - 216";
+    EXPECT_EQ(fb, "434999348\n") << "band 2: 435000000 - 652";
 }

@@ -1,0 +1,132 @@
+#include "bench/host/process.h"
+#include <arpa/inet.h>
+#include <chrono>
+#include <csignal>
+#include <cstdio>
+#include <fcntl.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <sys/wait.h>
+#include <thread>
+#include <unistd.h>
+
+namespace bench {
+
+namespace {
+
+pid_t start(const std::vector<std::string>& argv, int out_fd)
+{
+    pid_t pid = fork();
+    if (pid == 0) {
+        dup2(out_fd, 1);
+        dup2(out_fd, 2);
+        int devnull = open("/dev/null", O_RDONLY);
+        if (devnull >= 0) dup2(devnull, 0);
+        std::vector<char*> a;
+        for (const auto& s : argv) a.push_back(const_cast<char*>(s.c_str()));
+        a.push_back(nullptr);
+        execvp(a[0], a.data());
+        _exit(127);
+    }
+    return pid;
+}
+
+}  // namespace
+
+Child spawn(const std::vector<std::string>& argv, const std::string& log)
+{
+    Child c;
+    c.log = log;
+    int fd = open(log.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+    if (fd < 0 || argv.empty()) return c;
+    c.pid = start(argv, fd);
+    close(fd);
+    return c;
+}
+
+bool running(const Child& c)
+{
+    if (c.pid <= 0) return false;
+    int st;
+    return waitpid(c.pid, &st, WNOHANG) == 0;
+}
+
+void stop(Child& c, int grace_ms)
+{
+    if (c.pid <= 0) return;
+    kill(c.pid, SIGTERM);
+    int st;
+    auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(grace_ms);
+    while (waitpid(c.pid, &st, WNOHANG) == 0) {
+        if (std::chrono::steady_clock::now() > end) {
+            kill(c.pid, SIGKILL);
+            waitpid(c.pid, &st, 0);
+            break;
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+    c.pid = -1;
+}
+
+std::string run_output(const std::vector<std::string>& argv, int timeout_ms)
+{
+    int fds[2];
+    if (pipe2(fds, O_CLOEXEC) != 0) return "";
+    pid_t pid = start(argv, fds[1]);
+    close(fds[1]);
+    std::string out;
+    auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeout_ms);
+    fcntl(fds[0], F_SETFL, O_NONBLOCK);
+    bool done = false;
+    while (!done) {
+        char buf[512];
+        ssize_t n = read(fds[0], buf, sizeof buf);
+        if (n > 0) {
+            out.append(buf, (size_t)n);
+            continue;
+        }
+        if (n == 0) done = true;
+        if (std::chrono::steady_clock::now() > end) {
+            kill(pid, SIGKILL);
+            out.clear();
+            done = true;
+        }
+        if (!done) std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
+    close(fds[0]);
+    int st;
+    waitpid(pid, &st, 0);
+    return out;
+}
+
+int free_port()
+{
+    int fd = socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    sockaddr_in a{};
+    a.sin_family = AF_INET;
+    a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    socklen_t len = sizeof a;
+    int port = -1;
+    if (bind(fd, (sockaddr*)&a, sizeof a) == 0 && getsockname(fd, (sockaddr*)&a, &len) == 0) port = ntohs(a.sin_port);
+    close(fd);
+    return port;
+}
+
+bool wait_listening(int port, int timeout_ms)
+{
+    auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeout_ms);
+    while (std::chrono::steady_clock::now() < end) {
+        int fd = socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+        sockaddr_in a{};
+        a.sin_family = AF_INET;
+        a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+        a.sin_port = htons((uint16_t)port);
+        bool ok = connect(fd, (sockaddr*)&a, sizeof a) == 0;
+        close(fd);
+        if (ok) return true;
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    }
+    return false;
+}
+
+}  // namespace bench

@@ -1,0 +1,30 @@
+// Outside programs a scenario starts beside DOSBox (a third-party peer such
+// as Hamlib's rig emulator): started with their output in a log file, and
+// ended by their own process id when the scenario is over.
+#pragma once
+#include <string>
+#include <sys/types.h>
+#include <vector>
+
+namespace bench {
+
+struct Child {
+    pid_t pid = -1;
+    std::string log;
+};
+
+// Starts argv[0] (looked up on PATH) with argv; stdout and stderr to `log`.
+Child spawn(const std::vector<std::string>& argv, const std::string& log);
+// SIGTERM, then SIGKILL after `grace_ms`; reaps it. Safe on a child that
+// has already ended or never started.
+void stop(Child& c, int grace_ms = 500);
+bool running(const Child& c);
+// Runs a program to its end with a hard timeout; returns its standard
+// output ("" on failure or timeout).
+std::string run_output(const std::vector<std::string>& argv, int timeout_ms = 5000);
+// A loopback port nobody listens on at the moment of asking.
+int free_port();
+// Waits until something accepts on 127.0.0.1:port.
+bool wait_listening(int port, int timeout_ms = 3000);
+
+}  // namespace bench
