@@ -146,8 +146,63 @@ int main(int argc, char** argv)
         }
         std::fprintf(f, "\n");
     }
-    std::fprintf(f, "Figures in Hz. The plot `accuracy.png` shows the largest error of band 2 over the\n"
-                    "highest pass against `/ui`, for each delivery period, beside the hold baseline.\n");
+    std::fprintf(f, "Figures in Hz. The plot `accuracy.png` shows the largest error of each band over\n"
+                    "the highest pass against `/ui`, for each delivery period, beside the hold baseline.\n\n");
+
+    // Reading the tables, with the figures taken from them.
+    double top_el = ELEVATIONS[sizeof ELEVATIONS / sizeof ELEVATIONS[0] - 1];
+    pass top_ps = make_pass({ALT_KM, top_el, 0.0});
+    double slope = 0;
+    for (double t = -5; t <= 5; t += 0.05)
+        slope = std::fmax(slope, std::fabs(true_freq_hz(top_ps, BASE_HZ[1], t + 0.05) - true_freq_hz(top_ps, BASE_HZ[1], t)) / 0.05);
+    auto find = [&](double el, uint16_t ui, uint16_t per) -> const row& {
+        for (const row& r : rows)
+            if (r.el == el && r.interval == ui && r.period == per) return r;
+        return rows.front();
+    };
+    const row& fast = find(top_el, INTERVALS[0], PERIODS[0]);
+    const row& dflt = find(top_el, 400, PERIODS[0]);
+    const row& rare = find(top_el, INTERVALS[0], PERIODS[2]);
+    int worse = 0, worse_rms = 0;
+    for (const row& r : rows)
+        for (const auto& a : r.band) {
+            worse += a.max_abs_hz > a.hold_max_abs_hz + 0.5;
+            worse_rms += a.rms_hz > a.hold_rms_hz + 0.5;
+        }
+    std::string overshoot =
+        (worse ? "in " + std::to_string(worse) + " of the " + std::to_string(2 * rows.size()) +
+                     " band rows above the largest error is larger than the baseline's"
+               : std::string("over these whole passes it never made the largest error worse than the\n"
+                             "  baseline's")) +
+        (worse_rms ? ", and in " + std::to_string(worse_rms) + " the rms error is." : ", nor the rms error.");
+    uint16_t fm_ui = INTERVALS[0];
+    for (uint16_t ui : INTERVALS) {
+        bool ok = true;
+        for (double el : ELEVATIONS) ok = ok && find(el, ui, PERIODS[0]).band[1].max_abs_hz < 2000.0;
+        if (ok) fm_ui = ui;
+    }
+    std::fprintf(f,
+        "## Reading the tables\n\n"
+        "- The transceiver holds each frequency for a whole cycle, so the error is set by the\n"
+        "  cycle length and by how old the range rate is. Near closest approach of the %.0f degree\n"
+        "  pass band 2 moves by %.0f Hz per second: with the default `/ui=400` (a 23 s cycle) the\n"
+        "  error reaches %s Hz on band 2 and %s Hz on band 1; with `/ui=%u` it stays below %s Hz\n"
+        "  and %s Hz (delivery every second).\n"
+        "- When the predictor delivers at least once per cycle, every computation sees a new\n"
+        "  shift and the estimator has nothing to extrapolate: the driver and the hold baseline\n"
+        "  agree. The estimator pays when deliveries are rarer than cycles: with a delivery every\n"
+        "  %.0f s and `/ui=%u` the largest band 2 error is %s Hz instead of %s Hz.\n"
+        "- The estimator's slope is measured between the computations that saw a change, not\n"
+        "  between deliveries, so when the delivery period is no multiple of the cycle a single\n"
+        "  extrapolation can overshoot; %s\n"
+        "- For an FM satellite on 435 MHz, where a couple of kHz off tune are tolerable,\n"
+        "  `/ui=%u` keeps band 2 within 2 kHz on every pass here (delivery every second); for SSB\n"
+        "  or CW, where a few hundred hertz are audible, use `/ui=%u` to `/ui=%u` and let the\n"
+        "  predictor deliver at least once a second.\n",
+        top_el, slope, hz(dflt.band[1].max_abs_hz).c_str(), hz(dflt.band[0].max_abs_hz).c_str(), INTERVALS[0],
+        hz(fast.band[1].max_abs_hz).c_str(), hz(fast.band[0].max_abs_hz).c_str(), PERIODS[2] / TICKS_PER_S,
+        INTERVALS[0], hz(rare.band[1].max_abs_hz).c_str(), hz(rare.band[1].hold_max_abs_hz).c_str(),
+        overshoot.c_str(), fm_ui, INTERVALS[0], INTERVALS[1]);
     std::fclose(f);
 
     // Plot: largest band 2 and band 1 error on the highest pass against /ui.
