@@ -67,6 +67,13 @@ std::string secs(uint16_t ticks)
     return buf;
 }
 
+FILE* create(const std::string& path)
+{
+    FILE* f = std::fopen(path.c_str(), "w");
+    if (!f) std::perror(path.c_str());
+    return f;
+}
+
 double largest_shift(const pass& ps, double base)
 {
     return std::fabs(true_freq_hz(ps, base, rise_s(ps)) - base);
@@ -99,11 +106,8 @@ int main(int argc, char** argv)
             for (uint16_t per : PERIODS) rows.push_back(one(ps, ui, per));
     }
 
-    FILE* f = std::fopen(md.c_str(), "w");
-    if (!f) {
-        std::perror(md.c_str());
-        return 1;
-    }
+    FILE* f = create(md);
+    if (!f) return 1;
     std::fprintf(f,
         "# Tracking accuracy\n\n"
         "How far the frequency the transceiver holds lies from the true Doppler-corrected\n"
@@ -207,11 +211,8 @@ int main(int argc, char** argv)
 
     // Plot: largest band 2 and band 1 error on the highest pass against /ui.
     std::string dat = work + "/accuracy.dat", gp = work + "/accuracy.gp";
-    FILE* d = std::fopen(dat.c_str(), "w");
-    if (!d) {
-        std::perror(dat.c_str());
-        return 1;
-    }
+    FILE* d = create(dat);
+    if (!d) return 1;
     double top = ELEVATIONS[sizeof ELEVATIONS / sizeof ELEVATIONS[0] - 1];
     for (uint16_t per : PERIODS) {
         std::fprintf(d, "# delivery every %u ticks\n", per);
@@ -222,11 +223,8 @@ int main(int argc, char** argv)
         std::fprintf(d, "\n\n");
     }
     std::fclose(d);
-    FILE* g = std::fopen(gp.c_str(), "w");
-    if (!g) {
-        std::perror(gp.c_str());
-        return 1;
-    }
+    FILE* g = create(gp);
+    if (!g) return 1;
     std::fprintf(g,
         "set terminal pngcairo size 1100,480 font ',10'\n"
         "set output '%s'\n"
