@@ -2,6 +2,7 @@
 #include <cctype>
 #include <cstddef>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include "bench/host/layout_fields.h"
@@ -178,7 +179,9 @@ Station::Station(const std::string& name, const StationOptions& opt) : trx_(opt.
 {
     run_.folder = make_scenario_dir(name);
     run_.machine = opt.machine;
-    run_.cycles = opt.cycles;
+    // SINTROVA_DOSBOX_CYCLES overrides the budget, for measuring.
+    const char* cyc = std::getenv("SINTROVA_DOSBOX_CYCLES");
+    run_.cycles = cyc && *cyc ? cyc : opt.cycles;
     run_.timeout_s = opt.timeout_s;
     settle_ticks_ = opt.settle_ticks;
     int port = opt.serial_port ? opt.serial_port : (trx_.listening() ? trx_.port() : 0);

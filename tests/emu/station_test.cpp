@@ -118,14 +118,15 @@ TEST(Station, InstallWithDefaults)
     ASSERT_GE(cmds.size(), 9u) << trx_joined(cmds);
     EXPECT_EQ(trx_joined(std::vector<TrxCommand>(cmds.begin(), cmds.begin() + 9)), START_UP);
     // Writes follow the pauses: 300 + 50 ms after the link test, 50 ms
-    // after every other command (measured from first byte to first byte;
-    // a few ms of slack for the host's reading in chunks).
-    // DOSBox with a fixed cycle budget delivers the first block a little
-    // late (measured 338-343 ms here against 352 ms with cycles=max, while
-    // every 50 ms pause measures 48-52 ms either way), hence the slack on
-    // the link test's 300 + 50 ms.
+    // after every other command, measured from first byte to first byte on
+    // the host. A missing pause shows as a gap of a few ms; the slack covers
+    // the host reading late under load (one late reading shortens one gap,
+    // not the span of all seven) and DOSBox delivering the link test a
+    // little late with a fixed cycle budget (338-343 ms measured here,
+    // 352 ms with cycles=max).
     EXPECT_GE(cmds[1].start_ms - cmds[0].start_ms, 350 - 15);
-    for (size_t i = 2; i < 9; i++) EXPECT_GE(cmds[i].start_ms - cmds[i - 1].start_ms, 50 - 5) << cmds[i].text;
+    for (size_t i = 2; i < 9; i++) EXPECT_GE(cmds[i].start_ms - cmds[i - 1].start_ms, 50 - 10) << cmds[i].text;
+    EXPECT_GE(cmds[8].start_ms - cmds[1].start_ms, 7 * 50 - 5);
     for (const auto& c : cmds) EXPECT_TRUE(c.known) << c.text;
     EXPECT_EQ(s.trx().band(0).fa, 144000000u);
     EXPECT_EQ(s.trx().band(1).fa, 435000000u);
