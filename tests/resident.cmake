@@ -11,3 +11,14 @@ set_target_properties(fakeptnr_prog PROPERTIES EXCLUDE_FROM_ALL TRUE)
 add_com(FAKEPTNR LIBS fakeptnr_prog runtime platform)
 sintrova_test(smoke_test SOURCES emu/smoke_test.cpp LIBS bench_host)
 add_dependencies(smoke_test SINTROVA_com FAKEPTNR_com)
+
+# The hooks in DOSBox with the station around the driver: registers of the
+# interrupted program across timer and idle passes (REGWATCH.COM).
+add_library(regwatch_prog_transient OBJECT dos/regwatch.cpp ${CMAKE_SOURCE_DIR}/platform/dos/regwatch.S)
+target_include_directories(regwatch_prog_transient PRIVATE ${CMAKE_SOURCE_DIR})
+set_target_properties(regwatch_prog_transient PROPERTIES
+    COMPILE_OPTIONS "${DOS_CXX_FLAGS}" CXX_STANDARD 20 CXX_EXTENSIONS ON)
+set_source_files_properties(${CMAKE_SOURCE_DIR}/platform/dos/regwatch.S PROPERTIES COMPILE_OPTIONS "-m16")
+add_com(REGWATCH LIBS regwatch_prog runtime platform)
+sintrova_test(resident_emu_test SOURCES emu/resident_emu_test.cpp LIBS bench_host)
+add_dependencies(resident_emu_test SINTROVA_com REGWATCH_com SEREXT_com PARTNER_com PROBE_com)
