@@ -147,6 +147,9 @@ int main(int argc, char** argv)
 
     std::printf("\nStatus block at the end (screen rows 4-7, columns 58-75):\n");
     for (int row = 0; row < 4; ++row) std::printf("  |%s|\n", r.status[row].c_str());
+    std::printf("  (band and tuning offset; base frequency; Doppler shift; corrected frequency with\n"
+                "   update mode, bands updated and inversion. Cells the driver does not write show\n"
+                "   what DOS left there.)\n");
 
     double tolerance = demo::tick_tolerance(o.speedup);
     bool timing_ok = r.max_tick_deviation <= tolerance;
