@@ -44,6 +44,8 @@ Child spawn(const std::vector<std::string>& argv, const std::string& log)
     return c;
 }
 
+Child::~Child() { stop(*this); }
+
 bool running(const Child& c)
 {
     if (c.pid <= 0) return false;

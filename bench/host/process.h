@@ -3,14 +3,22 @@
 // ended by their own process id when the scenario is over.
 #pragma once
 #include <string>
+#include <utility>
 #include <sys/types.h>
 #include <vector>
 
 namespace bench {
 
+// Ends the program when it goes out of scope, so a failed check cannot
+// leave it running.
 struct Child {
     pid_t pid = -1;
     std::string log;
+    Child() = default;
+    Child(Child&& o) noexcept : pid(o.pid), log(std::move(o.log)) { o.pid = -1; }
+    Child(const Child&) = delete;
+    Child& operator=(const Child&) = delete;
+    ~Child();
 };
 
 // Starts argv[0] (looked up on PATH) with argv; stdout and stderr to `log`.

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 #include <chrono>
 #include "bench/host/harness.h"
+#include "tests/emu/scenario_cleanup.h"
 
 using namespace bench;
 
@@ -25,6 +26,7 @@ TEST(Harness, DosAndHostLayoutsOfTheDriverStateAgree)
 TEST(Harness, OutputStatusAndSerialLineInOneRun)
 {
     Station s("harness");
+    ScenarioCleanup cleanup{s.folder()};
     s.tool("HELLO");
     s.tool("TXLINE");
     ASSERT_EQ(s.missing(), "");
@@ -49,6 +51,7 @@ TEST(Harness, HardTimeoutEndsAHungMachine)
     o.timeout_s = 3;
     o.serial = false;
     Station s("timeout", o);
+    ScenarioCleanup cleanup{s.folder()};
     s.line("pause");   // no keyboard: waits for ever
     auto t0 = std::chrono::steady_clock::now();
     auto r = s.go();

@@ -10,6 +10,7 @@
 #include <filesystem>
 #include <thread>
 #include "bench/host/harness.h"
+#include "tests/emu/scenario_cleanup.h"
 #include "bench/host/process.h"
 
 using namespace bench;
@@ -100,6 +101,7 @@ const char* const HELP[25] = {
 TEST(Station, InstallWithDefaults)
 {
     Station s("install");
+    ScenarioCleanup cleanup{s.folder()};
     equip(s);
     SKIP_IF_MISSING(s);
     s.step("INST", "SINTROVA");
@@ -150,6 +152,7 @@ TEST(Station, InstallWithDefaults)
 TEST(Station, RefusedInstallations)
 {
     Station s("refused");
+    ScenarioCleanup cleanup{s.folder()};
     equip(s, false, false);
     SKIP_IF_MISSING(s);
     s.step("NOPART", "SINTROVA");
@@ -203,6 +206,7 @@ TEST(Station, SilentTransceiverHaltsInstallation)
     StationOptions o;
     o.trx.mode = TrxMode::silent;
     Station s("silent", o);
+    ScenarioCleanup cleanup{s.folder()};
     equip(s);
     SKIP_IF_MISSING(s);
     s.step("INST", "SINTROVA");
@@ -215,6 +219,7 @@ TEST(Station, SilentTransceiverHaltsInstallation)
     EXPECT_EQ(s.status("INST"), 1);
     EXPECT_EQ(s.trx().received(), "IF;");
     EXPECT_EQ(s.out("VEC"), "0000:0000\r\n") << "no vector taken";
+    expect_no_overrun(s);
 }
 
 // A transceiver that answers with more than 38 bytes is accepted.
@@ -223,6 +228,7 @@ TEST(Station, LongAnswerIsAccepted)
     StationOptions o;
     o.trx.mode = TrxMode::long_answer;
     Station s("longans", o);
+    ScenarioCleanup cleanup{s.folder()};
     equip(s);
     SKIP_IF_MISSING(s);
     s.step("INST", "SINTROVA");
@@ -242,6 +248,7 @@ TEST(Station, LineDroppedDuringStartUp)
     StationOptions o;
     o.trx.drop_after = 4;   // IF; DC0; MD4; FN0; then the cable is pulled
     Station s("dropped", o);
+    ScenarioCleanup cleanup{s.folder()};
     equip(s);
     SKIP_IF_MISSING(s);
     s.step("INST", "SINTROVA /ui=1000");
@@ -254,6 +261,7 @@ TEST(Station, LineDroppedDuringStartUp)
     EXPECT_TRUE(s.trx().dropped());
     EXPECT_EQ(trx_joined(s.trx().commands()), "IF;DC0;MD4;FN0;");
     EXPECT_EQ(s.peeked("CMD"), std::vector<uint8_t>{0x00}) << "the resident copy keeps running";
+    expect_no_overrun(s);
 }
 
 // Tracking: a range rate from outside, the update cycle, the bands sent,
@@ -261,6 +269,7 @@ TEST(Station, LineDroppedDuringStartUp)
 TEST(Station, TrackingCycleAndDisplay)
 {
     Station s("track");
+    ScenarioCleanup cleanup{s.folder()};
     equip(s);
     SKIP_IF_MISSING(s);
     s.step("INST", "SINTROVA /ui=36");
@@ -309,6 +318,7 @@ TEST(Station, TrackingCycleAndDisplay)
 TEST(Station, ServiceInterruptFromOutside)
 {
     Station s("service");
+    ScenarioCleanup cleanup{s.folder()};
     equip(s);
     SKIP_IF_MISSING(s);
     s.step("INST", "SINTROVA /ui=1000");
@@ -351,12 +361,14 @@ TEST(Station, ServiceInterruptFromOutside)
     // The command started a cycle: band 2 went out with its new frequency.
     EXPECT_NE(trx_joined(s.trx().commands()).find("DC1;MD4;FA00145500000;"), std::string::npos)
         << trx_joined(s.trx().commands());
+    expect_no_overrun(s);
 }
 
 // Reconfiguration by a second start of the program.
 TEST(Station, ReconfiguringStart)
 {
     Station s("reconf");
+    ScenarioCleanup cleanup{s.folder()};
     equip(s);
     SKIP_IF_MISSING(s);
     s.step("INST", "SINTROVA /ui=1000");
@@ -390,12 +402,14 @@ TEST(Station, ReconfiguringStart)
     EXPECT_EQ(s.out("STUCK"), "Sintrova 1.3 already installed\r\nSintrova not responding to frequency change");
     EXPECT_EQ(s.peeked_le("BASE1B"), 146000000u) << "stored in any case";
     EXPECT_EQ(s.peeked("CMD"), std::vector<uint8_t>{0x24}) << "the forced update replaced the resync";
+    expect_no_overrun(s);
 }
 
 // The idle path: DOS busy at the tick leaves a request, which INT 28h serves.
 TEST(Station, IdleInterruptRunsTheOwedPass)
 {
     Station s("idle");
+    ScenarioCleanup cleanup{s.folder()};
     equip(s);
     SKIP_IF_MISSING(s);
     s.step("INST", "SINTROVA /ui=1000");
@@ -416,12 +430,14 @@ TEST(Station, IdleInterruptRunsTheOwedPass)
     EXPECT_EQ(s.peeked("CMD1"), std::vector<uint8_t>{0x1F}) << "no pass while InDOS is set";
     EXPECT_EQ(s.peeked("CMD2"), std::vector<uint8_t>{0x00}) << "the idle hook ran the pass";
     EXPECT_EQ(s.peeked_le("BFLAG"), 2u);
+    expect_no_overrun(s);
 }
 
 // Without a coprocessor the software path gives the same frequencies.
 TEST(Station, SoftwareFloatingPointPath)
 {
     Station s("nofpu");
+    ScenarioCleanup cleanup{s.folder()};
     equip(s);
     SKIP_IF_MISSING(s);
     s.line("PROBE NOFPU");
@@ -437,6 +453,7 @@ TEST(Station, SoftwareFloatingPointPath)
               "Installation completed; base freqs are 144000000, 435000000\r\n");
     EXPECT_EQ(s.peeked_le("NUMCO"), 0u);
     EXPECT_EQ(trx_joined(after_start_up(s.trx().commands())), "DC1;MD4;FA00434999348;DC0;MD4;FA00143999784;");
+    expect_no_overrun(s);
 }
 
 // A monochrome machine: the driver writes B000h with attribute 07h.
@@ -445,6 +462,7 @@ TEST(Station, MonochromeMachine)
     StationOptions o;
     o.machine = "hercules";
     Station s("mono", o);
+    ScenarioCleanup cleanup{s.folder()};
     equip(s);
     SKIP_IF_MISSING(s);
     s.step("INST", "SINTROVA /co /ui=1000");
@@ -460,6 +478,7 @@ TEST(Station, MonochromeMachine)
     ASSERT_TRUE(sc.valid());
     EXPECT_EQ(sc.cell(5, 61), 0x0700 + '4');
     EXPECT_EQ(sc.text(5, 60, 12), " 435.000.000");
+    expect_no_overrun(s);
 }
 
 // A third-party peer: Hamlib's rigctlcom speaks the TS-2000 command set on
@@ -476,6 +495,7 @@ TEST(Station, HamlibDummyRigFollows)
     ASSERT_NE(rig_port, line_port);
     o.serial_port = line_port;
     Station s("hamlib", o);
+    ScenarioCleanup cleanup{s.folder()};
     equip(s);
     SKIP_IF_MISSING(s);
     const std::string rig = "127.0.0.1:" + std::to_string(rig_port);
