@@ -202,7 +202,8 @@ int main(int argc, char** argv)
         if (std::system(cmd.c_str()) == 0) std::printf("\nPicture of the pass: %s\n", png.c_str());
         else std::printf("\ngnuplot failed; the data are in %s\n", dat.c_str());
     }
-    std::printf("Transceiver log: %s/trx.log; DOSBox's folder copied to %s\n", out.c_str(), out.c_str());
+    std::printf("Transceiver log: %s/trx.log; true frequencies per tick: %s/truth.csv; DOSBox's folder\n"
+                "copied to %s\n", out.c_str(), out.c_str(), out.c_str());
     std::printf("\n%s\n", ok ? "Demo passed: DOSBox and the host agree on every frequency the transceiver received."
                              : "CROSS-CHECK FAILED");
     return ok ? 0 : 1;

@@ -115,6 +115,7 @@ outcome run(const options& o)
     if (!o.work_dir.empty()) {
         fs::create_directories(o.work_dir);
         so.trx.log_path = o.work_dir + "/trx.log";
+        write_truth(o.work_dir + "/truth.csv", r.ps, from, r.wait_ticks, o.f1_hz, o.f2_hz);
     }
     double wall = (double)r.wait_ticks / ticks_per_s(o.speedup);
     so.timeout_s = o.timeout_s ? o.timeout_s : (int)wall + 40;
