@@ -372,8 +372,10 @@ TEST(Station, ReconfiguringStart)
     equip(s);
     SKIP_IF_MISSING(s);
     s.step("INST", "SINTROVA /ui=1000");
+    s.line("PROBE RR " + std::string(RR_1_5E6));
     s.step("F1", "SINTROVA /f1=145000000");
     s.peek("BASE1", "base_freq", 0, 4);
+    s.peek("FREQ1", "freq", 0, 4);
     s.line("PROBE WAIT 25");           // the forced cycle reaches band 1
     s.step("OPTS", "SINTROVA /ba=2 /mm=2 /up");
     s.peek("BFLAG", "bflag");
@@ -390,7 +392,8 @@ TEST(Station, ReconfiguringStart)
 
     EXPECT_EQ(s.out("F1"), "Sintrova 1.3 already installed\r\nBase frequency 1 is now 145000000\r\n");
     EXPECT_EQ(s.peeked_le("BASE1"), 145000000u);
-    // The forced update sent both bands with their base frequencies.
+    EXPECT_EQ(s.peeked_le("FREQ1"), 145000000u - 217u) << "resynced: 145000000 x 1.5e-6 = 217.5";
+    // The forced update sent band 1 with its base frequency.
     std::string sent = trx_joined(after_start_up(s.trx().commands()));
     EXPECT_NE(sent.find("DC0;MD4;FA00145000000;"), std::string::npos) << sent;
 
