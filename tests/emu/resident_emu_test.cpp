@@ -54,4 +54,50 @@ TEST(ResidentHooks, InterruptedProgramKeepsItsRegisters)
     EXPECT_FALSE(s.overrun());
 }
 
+// A register from a PROBE register line "AX=.... BX=....".
+int reg(const std::string& line, const std::string& name)
+{
+    size_t p = line.find(name + "=");
+    return p == std::string::npos ? -1 : (int)std::stoul(line.substr(p + name.size() + 1, 4), nullptr, 16);
+}
+
+// The service handler itself, as a program calls it: the range rate leaves
+// the caller's registers alone, and a base-frequency text longer than
+// bf_str stops at its end.
+TEST(ResidentService, RangeRateKeepsRegistersAndTextStopsAtItsField)
+{
+    Station s("service64");
+    for (const char* t : {"SINTROVA", "SEREXT", "PARTNER", "PROBE"}) s.tool(t);
+    if (!s.missing().empty()) GTEST_SKIP() << "not built: " << s.missing();
+    s.line("SEREXT");
+    s.line("PARTNER");
+    s.step("INST", "SINTROVA /ui=1000");
+    s.line("PROBE INDOS 1");                 // no pass: what is stored stays
+    s.peek("VEC0", "oldvec1C");
+    s.step("RR", "PROBE RR 3EB92A737110E454");
+    s.step("Z", "PROBE CALL 00");
+    s.peek("RRIN", "rr_in");
+    s.step("BF", "PROBE BF 200 123456789012345678901234");
+    s.peek("BFSTR", "bf_str");
+    s.peek("VEC1", "oldvec1C");
+    s.peek("CMD", "upd_command");
+    s.line("PROBE INDOS 0");
+    auto r = s.go();
+    ASSERT_FALSE(r.timed_out) << r.log;
+    ASSERT_EQ(s.status("INST"), 0) << s.out("INST");
+
+    const std::string rr = s.out("RR"), z = s.out("Z");
+    for (const char* name : {"BX", "CX", "SI", "DI", "ES"}) EXPECT_EQ(reg(rr, name), reg(z, name)) << name << "\n" << rr << z;
+    EXPECT_EQ(reg(rr, "AX"), 0x0300);
+    EXPECT_EQ(s.peeked("RRIN"), (std::vector<uint8_t>{0x54, 0xE4, 0x10, 0x71, 0x73, 0x2A, 0xB9, 0x3E}));
+
+    const std::vector<uint8_t> text = s.peeked("BFSTR");
+    EXPECT_EQ(std::string(text.begin(), text.end()), "123456789012");
+    EXPECT_EQ(s.peeked("VEC1"), s.peeked("VEC0")) << "the field after bf_str is untouched";
+    EXPECT_EQ(s.peeked("CMD"), std::vector<uint8_t>{0x19});
+    const std::string bf = s.out("BF");
+    EXPECT_EQ(reg(bf, "CX"), 0);
+    EXPECT_EQ(reg(bf, "AX"), 0x19C8);
+}
+
 }  // namespace
