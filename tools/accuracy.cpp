@@ -190,7 +190,7 @@ int main(int argc, char** argv)
         "- The transceiver holds each frequency for a whole cycle, so the error is set by the\n"
         "  cycle length and by how old the range rate is. Near closest approach of the %.0f degree\n"
         "  pass band 2 moves by %.0f Hz per second: with the default `/ui=400` (a 23 s cycle) the\n"
-        "  error reaches %s Hz on band 2 and %s Hz on band 1; with `/ui=%u` it stays below %s Hz\n"
+        "  error reaches %s Hz on band 2 and %s Hz on band 1; with `/ui=%u` it stays within %s Hz\n"
         "  and %s Hz (delivery every second).\n"
         "- When the predictor delivers at least once per cycle, every computation sees a new\n"
         "  shift and the estimator has nothing to extrapolate: the driver and the hold baseline\n"
