@@ -15,6 +15,16 @@
     .code16
     .text
 
+// What compiled code needs; set again after the previous handler, which
+// need not keep any of it.
+.macro COMPILED_ENV
+    movw %cs, %ax
+    movw %ax, %ds
+    movw %ax, %es
+    movzwl %sp, %esp
+    cld
+.endm
+
 // Save EAX..EDI, DS, ES, FS, GS; load DS and ES with the driver's segment;
 // clear DF; make ESP a 16-bit value for compiled code. The frame lies on the
 // interrupted program's stack.
@@ -25,16 +35,6 @@
     pushw %fs
     pushw %gs
     COMPILED_ENV
-.endm
-
-// What compiled code needs; set again after the previous handler, which
-// need not keep any of it.
-.macro COMPILED_ENV
-    movw %cs, %ax
-    movw %ax, %ds
-    movw %ax, %es
-    movzwl %sp, %esp
-    cld
 .endm
 
 // Undo ENTER_HOOK. popal restores every register but ESP, whose upper half
