@@ -26,5 +26,6 @@ add_custom_command(OUTPUT ${X87_STRAY_ELF}
     COMMAND ld -m elf_i386 -Ttext=0x100 -e stray -o ${X87_STRAY_ELF} $<TARGET_OBJECTS:x87_stray>
     DEPENDS $<TARGET_OBJECTS:x87_stray> COMMAND_EXPAND_LISTS VERBATIM)
 add_custom_target(x87_stray_elf ALL DEPENDS ${X87_STRAY_ELF})
+add_dependencies(x87_stray_elf x87_stray)
 add_test(NAME check_x87_rejects_stray COMMAND ${CMAKE_SOURCE_DIR}/tools/check_x87.sh ${X87_STRAY_ELF})
 set_tests_properties(check_x87_rejects_stray PROPERTIES PASS_REGULAR_EXPRESSION "x87 fldz in stray")
