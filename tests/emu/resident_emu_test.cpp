@@ -3,6 +3,7 @@
 // pass, and the driver's own stack stays where the installer left it.
 #include <gtest/gtest.h>
 #include "bench/host/harness.h"
+#include "tests/emu/scenario_cleanup.h"
 
 using namespace bench;
 
@@ -11,6 +12,7 @@ namespace {
 TEST(ResidentHooks, InterruptedProgramKeepsItsRegisters)
 {
     Station s("regwatch");
+    ScenarioCleanup cleanup{s.folder()};
     for (const char* t : {"SINTROVA", "SEREXT", "PARTNER", "PROBE", "REGWATCH"}) s.tool(t);
     if (!s.missing().empty()) GTEST_SKIP() << "not built: " << s.missing();
     s.line("SEREXT");
@@ -67,6 +69,7 @@ int reg(const std::string& line, const std::string& name)
 TEST(ResidentService, RangeRateKeepsRegistersAndTextStopsAtItsField)
 {
     Station s("service64");
+    ScenarioCleanup cleanup{s.folder()};
     for (const char* t : {"SINTROVA", "SEREXT", "PARTNER", "PROBE"}) s.tool(t);
     if (!s.missing().empty()) GTEST_SKIP() << "not built: " << s.missing();
     s.line("SEREXT");

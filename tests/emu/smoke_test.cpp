@@ -1,6 +1,7 @@
 // SINTROVA.COM itself in DOSBox: the start-up checks that need no station.
 #include <gtest/gtest.h>
 #include "bench/host/dosbox.h"
+#include "tests/emu/scenario_cleanup.h"
 
 using namespace bench;
 
@@ -11,9 +12,11 @@ namespace {
 struct Smoke {
     DosboxRun run;
     DosboxResult result;
+    ScenarioCleanup cleanup;
     explicit Smoke(const std::string& name, std::vector<std::string> before = {})
     {
         run.folder = make_scenario_dir(name);
+        cleanup.dir = run.folder;
         run.timeout_s = 30;
         put_file(run.folder, dos_bin_dir() + "/SINTROVA.COM", "SINTROVA.COM");
         put_file(run.folder, dos_bin_dir() + "/FAKEPTNR.COM", "FAKEPTNR.COM");
