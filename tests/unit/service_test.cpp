@@ -1,10 +1,9 @@
 // The service interrupt: the host model's behaviour, and the DOS handler's
 // signature block as it lies in SINTROVA.COM.
 #include <gtest/gtest.h>
-#include <cstdio>
 #include <cstring>
 #include <string>
-#include "bench/host/dosbox.h"
+#include "bench/host/harness.h"
 #include "core/commands.h"
 #include "core/state.h"
 #include "platform/farmem.h"
@@ -112,27 +111,13 @@ TEST_F(Service, EveryOtherFunctionIsStoredAsTheCommandCode)
 }
 
 // The DOS handler: the block at the address INT 64h will hold.
-std::string run_text(const std::string& cmd)
-{
-    std::string out;
-    if (FILE* p = popen(cmd.c_str(), "r")) {
-        char buf[512];
-        size_t n;
-        while ((n = fread(buf, 1, sizeof buf, p)) > 0) out.append(buf, n);
-        pclose(p);
-    }
-    return out;
-}
-
 TEST(ServiceEntry, SignatureBlockLiesAtTheHandlersEntryInTheCom)
 {
     const std::string dir = bench::dos_bin_dir();
-    const std::string sym = run_text("nm " + dir + "/SINTROVA.elf | awk '$3 == \"isr64\" { print $1 }'");
-    ASSERT_FALSE(sym.empty()) << "no isr64 in SINTROVA.elf";
-    const uint32_t addr = (uint32_t)std::stoul(sym, nullptr, 16);
-    ASSERT_GE(addr, 0x100u);
+    const long addr = bench::elf_symbol(dir + "/SINTROVA.elf", "isr64");
+    ASSERT_GE(addr, 0x100) << "no isr64 in SINTROVA.elf";
     const std::string com = bench::read_text(dir + "/SINTROVA.COM");
-    ASSERT_GE(com.size(), addr - 0x100 + 56);
+    ASSERT_GE((long)com.size(), addr - 0x100 + 56);
     const std::string block = com.substr(addr - 0x100, 56);
     std::string want = "\xEB\x35\x90";
     want += std::string(7, '\0');
