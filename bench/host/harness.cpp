@@ -65,7 +65,8 @@ Layout host_layout()
 {
     Layout l;
 #define HOST_ROW(name, member) \
-    l[#name] = FieldLayout{(int)offsetof(drvstate, member), (int)sizeof(((drvstate*)0)->member)};
+    l[#name] = FieldLayout{(int)offsetof(drvstate, member), (int)sizeof(((drvstate*)0)->member), \
+                           (int)alignof(decltype(((drvstate*)0)->member))};
     DRVSTATE_FIELDS(HOST_ROW)
 #undef HOST_ROW
     return l;
@@ -82,7 +83,7 @@ Layout dos_layout()
             auto o = sym.find("lay_off_" + name);
             auto n = sym.find("lay_len_" + name);
             if (o == sym.end() || n == sym.end()) continue;
-            l[name] = FieldLayout{(int)o->second - 1, (int)n->second - 1};
+            l[name] = FieldLayout{(int)o->second - 1, (int)n->second - 1, 1};
         }
         return l;
     }();

@@ -21,6 +21,7 @@ namespace bench {
 struct FieldLayout {
     int off = -1;
     int size = 0;
+    int align = 1;   // host layout only
 };
 using Layout = std::map<std::string, FieldLayout>;
 

@@ -2,8 +2,10 @@
 // DOS build gives the driver state, output and status capture, the line to
 // the transceiver simulator, and the hard timeout.
 #include <gtest/gtest.h>
+#include <algorithm>
 #include <chrono>
 #include "bench/host/harness.h"
+#include "core/state.h"
 #include "tests/emu/scenario_cleanup.h"
 
 using namespace bench;
@@ -21,6 +23,26 @@ TEST(Harness, DosAndHostLayoutsOfTheDriverStateAgree)
         EXPECT_EQ(dos[name].off, f.off) << name;
         EXPECT_EQ(dos[name].size, f.size) << name;
     }
+}
+
+// The field list must cover the whole record, or a field added to the
+// driver state would escape the comparison above: the top-level fields,
+// in offset order, follow each other with no more than alignment padding.
+TEST(Harness, FieldListCoversTheDriverState)
+{
+    std::vector<std::pair<int, std::string>> order;
+    Layout host = host_layout();
+    for (const auto& [name, f] : host)
+        if (name.rfind("com_", 0) != 0) order.push_back({f.off, name});   // com_*: inside com
+    std::sort(order.begin(), order.end());
+    int end = 0;
+    for (const auto& [off, name] : order) {
+        const FieldLayout& f = host[name];
+        int expected = (end + f.align - 1) / f.align * f.align;
+        EXPECT_EQ(off, expected) << "a field not in the list lies before " << name;
+        end = off + f.size;
+    }
+    EXPECT_LT(host_sizeof_state() - end, (int)alignof(drvstate)) << "a field not in the list lies at the end";
 }
 
 TEST(Harness, OutputStatusAndSerialLineInOneRun)
