@@ -291,6 +291,39 @@ std::vector<std::string> external_references(const std::vector<std::string>& obj
     return out;
 }
 
+// Bytes each object file puts into the resident part, from the link map
+// (input sections listed between the start of .resident and __resident_end).
+std::vector<std::pair<uint32_t, std::string>> resident_by_file(const std::string& map_path)
+{
+    static const std::regex one(R"(^ \.\S+\s+0x([0-9a-f]+)\s+0x([0-9a-f]+)\s+(\S+)$)");
+    static const std::regex cont(R"(^\s+0x([0-9a-f]+)\s+0x([0-9a-f]+)\s+(\S+)$)");
+    std::ifstream in(map_path);
+    std::map<std::string, uint32_t> bytes;
+    std::string l;
+    bool inside = false, pending = false;
+    while (std::getline(in, l)) {
+        if (l.rfind(".resident", 0) == 0) inside = true;
+        if (!inside) continue;
+        if (l.find("__resident_end") != std::string::npos) break;
+        std::smatch m;
+        const bool hit = std::regex_match(l, m, one) || (pending && std::regex_match(l, m, cont));
+        pending = !hit && l.size() > 1 && l[0] == ' ' && l[1] == '.' && l.find(' ', 2) == std::string::npos;
+        if (!hit) continue;
+        std::string file = m[3];
+        if (file.find(".o") == std::string::npos) continue;
+        file.erase(0, file.rfind('/') + 1);
+        for (const char* ext : {".obj", ".o"})
+            if (file.size() > std::string(ext).size() && file.compare(file.size() - std::string(ext).size(), std::string(ext).size(), ext) == 0)
+                file.erase(file.size() - std::string(ext).size());
+        bytes[file] += (uint32_t)std::stoul(m[2], nullptr, 16);
+    }
+    std::vector<std::pair<uint32_t, std::string>> out;
+    for (const auto& [f, b] : bytes)
+        if (b) out.push_back({b, f});
+    std::sort(out.rbegin(), out.rend());
+    return out;
+}
+
 std::string hex4(uint32_t v)
 {
     char b[16];
@@ -381,6 +414,14 @@ int main(int argc, char** argv)
       << target_kept;
     if (kept > target_kept) r << ", over by " << kept - target_kept;
     r << ")\n";
+    std::string map_path = elf;
+    if (map_path.size() > 4 && map_path.compare(map_path.size() - 4, 4, ".elf") == 0) map_path.replace(map_path.size() - 4, 4, ".map");
+    const auto by_file = resident_by_file(map_path);
+    if (!by_file.empty()) {
+        r << "  resident by file         ";
+        for (const auto& [b, f] : by_file) r << " " << f << " " << b;
+        r << "\n";
+    }
     if (!installer_only.empty()) {
         r << "  resident, installer only  " << installer_only_bytes << " bytes:";
         for (const auto& [size, sym] : installer_only) r << " " << base_name(sym) << " " << size;
