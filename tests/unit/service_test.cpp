@@ -54,6 +54,7 @@ TEST_F(Service, RangeRateCopiesEightBytesAndReturnsEveryRegister)
 TEST_F(Service, QueryAnswersWithTheSegmentAndKeepsAPendingCommand)
 {
     st.upd_command = CMD_DISPLAY_ON;
+    pc::s.irq_enabled = false;   // called from a handler with interrupts off
     Regs r = caller_regs(SVC_QUERY, 0x55);
     Regs want = r;
     want.ax = 0;
@@ -62,6 +63,7 @@ TEST_F(Service, QueryAnswersWithTheSegmentAndKeepsAPendingCommand)
     EXPECT_TRUE(same(r, want));
     EXPECT_EQ(st.upd_command, CMD_DISPLAY_ON);
     EXPECT_EQ(st.isTSRflag, 1);
+    EXPECT_TRUE(pc::s.irq_enabled) << "the handler runs with interrupts enabled";
 }
 
 TEST_F(Service, BaseTextCopiesTheCountButNeverMoreThanTheText)
