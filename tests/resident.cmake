@@ -10,7 +10,7 @@ sintrova_library(fakeptnr_prog TRANSIENT dos/fakeptnr.cpp)
 set_target_properties(fakeptnr_prog PROPERTIES EXCLUDE_FROM_ALL TRUE)
 add_com(FAKEPTNR LIBS fakeptnr_prog runtime platform)
 sintrova_test(smoke_test SOURCES emu/smoke_test.cpp LIBS bench_host)
-add_dependencies(smoke_test SINTROVA_com FAKEPTNR_com)
+add_dependencies(smoke_test SINTROVA_com FAKEPTNR_com PROBE_com)
 
 # The hooks in DOSBox with the station around the driver: registers of the
 # interrupted program across timer and idle passes (REGWATCH.COM).
