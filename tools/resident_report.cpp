@@ -41,21 +41,24 @@ const std::map<std::string, int> ASM_FRAMES = {
     {"int21_call", 4 + 16 + 4 + 4 + 6},
     {"int64_call", 4 + 16 + 4 + 4 + 6},
 };
-// What others put on the driver's stack while a pass runs, beyond the
-// pass's own frames:
-//  - the serial BIOS extension and DOS serving the pass's INT 14h and
-//    INT 21h calls (DOS moves to a stack of its own for 59h and 5D0Ah; the
-//    serial extension need not): 128;
-//  - a timer interrupt during a pass from the idle hook (the PIC is open
-//    there): the BIOS handler 6 + 16, the timer hook (HOOK_FRAME) and the
-//    previous INT 1Ch handler, the partner's, which may call the service
-//    interrupt (6 + 2): 64 with the hook's decision;
-//  - the serial extension's own interrupt handler: 64.
-const int OTHERS_ON_OUR_STACK = 128 + 64 + 64;
 // The hooks' pushes on the stack they are entered on (platform/dos/hooks.S):
 // interrupt frame 6, pushal 32, DS ES FS GS 8, then pushf 2 and a far call
 // 4 into the previous handler.
 const int HOOK_FRAME = 6 + 32 + 8 + 6;
+// What others put on the driver's stack while a pass runs, beyond the
+// pass's own frames, all taken as if at once (the worst case):
+//  - the serial BIOS extension and DOS serving the pass's INT 14h and
+//    INT 21h calls (DOS moves to a stack of its own for 59h and 5D0Ah; the
+//    serial extension need not);
+const int SERVICES = 128;
+//  - a timer tick during a pass from the idle hook (the PIC is open there):
+//    the BIOS handler's frame and pushes, the timer hook itself (measured
+//    below), the previous INT 1Ch handler (the partner's) and the service
+//    interrupt it may call;
+const int BIOS_TIMER = 6 + 16;
+const int PREVIOUS_1C = 64;
+//  - the serial extension's interrupt handler.
+const int SERIAL_IRQ = 64;
 // The service interrupt: interrupt frame 6, pushw CS 2 (popped at once).
 const int ISR64_FRAME = 6 + 2;
 // Start-up symbols a resident object may leave to the linker: crt0 calls the
@@ -382,7 +385,6 @@ int main(int argc, char** argv)
     std::set<std::string> problems;
     std::vector<std::string> pass_path, stack;
     const int pass_depth = deepest(p, PASS, pass_path, problems, stack) + 4;   // + the hook's calll
-    const int need = pass_depth + OTHERS_ON_OUR_STACK;
 
     std::set<std::string> ignored;
     std::vector<std::string> unused;
@@ -390,6 +392,9 @@ int main(int argc, char** argv)
                                  deepest(p, "idle_decide", unused, ignored, stack),
                                  deepest(p, "pass_done", unused, ignored, stack)});
     const int foreign = HOOK_FRAME + decide;
+    const int tick = BIOS_TIMER + foreign + PREVIOUS_1C + ISR64_FRAME;
+    const int others = SERVICES + tick + SERIAL_IRQ;
+    const int need = pass_depth + others;
 
     // Resident code that nothing resident reaches: only the installer uses it.
     // (crt0's _start runs once too, but it is the program's first bytes.)
@@ -430,7 +435,8 @@ int main(int argc, char** argv)
     r << "  work pass, worst case     " << pass_depth << " bytes:";
     for (size_t i = 0; i < pass_path.size(); ++i) r << (i ? " > " : " ") << base_name(pass_path[i]);
     r << "\n";
-    r << "  + others on that stack    " << OTHERS_ON_OUR_STACK << " bytes (services, a nested tick, the serial interrupt)\n";
+    r << "  + others on that stack    " << others << " bytes (services " << SERVICES << ", a tick " << tick
+      << ", the serial interrupt " << SERIAL_IRQ << ")\n";
     r << "  driver stack room         " << room << " bytes, " << room - need << " to spare\n";
     r << "  interrupted stacks        hooks " << foreign << " bytes, service interrupt " << ISR64_FRAME << " bytes\n";
 
