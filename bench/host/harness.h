@@ -56,7 +56,10 @@ struct StationOptions {
     bool serial = true;                   // COM1 is a line to the simulator
     int serial_port = 0;                  // nonzero: COM1 dials this loopback port instead
     std::string machine = "svga_s3";
-    std::string cycles = "fixed 30000";   // a fixed budget keeps parallel runs fair
+    // A fixed budget keeps parallel runs fair: one machine at 10000 takes
+    // about a fifth of a core (30000: twice that, max: nearly a whole one),
+    // and nothing on the bench needs more speed.
+    std::string cycles = "fixed 10000";
     int timeout_s = 60;
     // With PROBE.COM in the folder, the run ends with this many ticks of
     // waiting, so that bytes still queued in the serial extension leave

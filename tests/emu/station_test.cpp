@@ -121,12 +121,13 @@ TEST(Station, InstallWithDefaults)
     EXPECT_EQ(trx_joined(std::vector<TrxCommand>(cmds.begin(), cmds.begin() + 9)), START_UP);
     // Writes follow the pauses: 300 + 50 ms after the link test, 50 ms
     // after every other command, measured from first byte to first byte on
-    // the host. A missing pause shows as a gap of a few ms; the slack covers
-    // the host reading late under load (one late reading shortens one gap,
-    // not the span of all seven) and DOSBox delivering the link test a
-    // little late with a fixed cycle budget (338-343 ms measured here,
-    // 352 ms with cycles=max).
-    EXPECT_GE(cmds[1].start_ms - cmds[0].start_ms, 350 - 15);
+    // the host. A missing pause shows as a gap of a few ms (at most 32 ms,
+    // the time a 14-byte command takes on the line). The 50 ms gaps measure
+    // 49-51 ms even with six machines on two cores; the first one measures
+    // 326-345 ms (352 ms with cycles=max): the link test reaches the host
+    // late by up to about 25 ms, so that gap gets wide slack. One late
+    // reading shortens one gap, not the span of all seven.
+    EXPECT_GE(cmds[1].start_ms - cmds[0].start_ms, 350 - 40);
     for (size_t i = 2; i < 9; i++) EXPECT_GE(cmds[i].start_ms - cmds[i - 1].start_ms, 50 - 10) << cmds[i].text;
     EXPECT_GE(cmds[8].start_ms - cmds[1].start_ms, 7 * 50 - 5);
     for (const auto& c : cmds) EXPECT_TRUE(c.known) << c.text;
