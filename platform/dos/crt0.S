@@ -15,3 +15,6 @@ _start:
     movl $__stack_top, %esp
     calll dos_start
 1:  jmp 1b
+
+    // No executable stack wanted (the link discards the note; ld asks for it).
+    .section .note.GNU-stack, "", @progbits

@@ -100,3 +100,6 @@ isr28:
     sti
     calll pass_done
 1:  LEAVE_HOOK
+
+    // No executable stack wanted (the link discards the note; ld asks for it).
+    .section .note.GNU-stack, "", @progbits

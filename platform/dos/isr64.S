@@ -85,3 +85,6 @@ query:
     .if isr64_body - isr64 - 55
     .error "isr64: signature block is not 55 bytes"
     .endif
+
+    // No executable stack wanted (the link discards the note; ld asks for it).
+    .section .note.GNU-stack, "", @progbits

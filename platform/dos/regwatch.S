@@ -96,3 +96,6 @@ watch_mask: .long 0
 watch_until: .long 0
 watch_esp: .long 0
 watch_idle: .long 0
+
+    // No executable stack wanted (the link discards the note; ld asks for it).
+    .section .note.GNU-stack, "", @progbits

@@ -3,6 +3,7 @@
 // them), call main and end with its result.
 #include <stdint.h>
 #include "platform/dos.h"
+#include "platform/farmem.h"
 
 int main(int argc, char** argv);
 
@@ -12,13 +13,16 @@ static char* args[MAX_ARGS + 1];
 
 extern "C" [[noreturn]] void dos_start()
 {
-    const uint8_t* psp_tail = (const uint8_t*)0x80;
-    uint16_t n = psp_tail[0];
+    // The tail lies in our own segment, below the program: read it as the
+    // bytes at offset 80h rather than through a pointer the compiler takes
+    // for an object of no size.
+    const FarAddr psp_tail = far_addr(my_segment(), 0x80);
+    uint16_t n = far_rd8(psp_tail);
     if (n > 126) n = 126;
     int argc = 0;
     int in_word = 0;
     for (uint16_t i = 0; i < n; ++i) {
-        char c = (char)psp_tail[1 + i];
+        char c = (char)far_rd8(far_add(psp_tail, (uint16_t)(1 + i)));
         if (c == '\r') break;
         if (c == ' ' || c == '\t') {
             tail[i] = 0;
