@@ -139,6 +139,7 @@ outcome run(const options& o)
     if (!r.problem.empty()) return r;
 
     auto res = station.go();
+    r.folder = station.folder();
     copy_out(station.folder(), o.work_dir);
     if (res.timed_out) {
         r.problem = "DOSBox did not finish within " + std::to_string(so.timeout_s) + " s";
@@ -159,6 +160,10 @@ outcome run(const options& o)
     r.dos_ticks = station.peeked_le("TCOUNT");
     bench::Screen scr = station.screen("FINAL");
     for (int row = 0; row < 4; ++row) r.status[row] = scr.valid() ? scr.text(4 + row, 58, 18) : "";
+    if (!o.work_dir.empty()) {
+        fs::remove_all(station.folder());   // its copy is in work_dir
+        r.folder.clear();
+    }
 
     // The host run of the same pass. The partner's first delivery wakes the
     // driver, so the driver's tick 1 is the partner's tick 0; should the

@@ -43,6 +43,8 @@ struct told {
 
 struct outcome {
     std::string problem;               // why the bench could not run, else empty
+    std::string folder;                // the DOSBox scenario folder; removed when
+                                       // work_dir received a copy of it
     passmodel::pass ps{};
     double t_first = 0;                // pass time of driver tick 1
     int64_t wait_ticks = 0;            // ticks the bench waited

@@ -7,6 +7,7 @@
 #include <ostream>
 #include <string>
 #include <vector>
+#include "tests/emu/scenario_cleanup.h"
 #include "tools/demo_run.h"
 
 namespace {
@@ -41,6 +42,7 @@ TEST_P(DemoPass, DosboxAndHostSendTheSameFrequencies)
     o.speedup = c.speedup;
     o.timeout_s = 60;
     demo::outcome r = demo::run(o);
+    ScenarioCleanup cleanup{r.folder};
     if (r.problem.rfind("missing:", 0) == 0) GTEST_SKIP() << r.problem;
     ASSERT_EQ(r.problem, "");
 
