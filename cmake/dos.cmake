@@ -14,6 +14,7 @@ set(DOS_CXX_FLAGS
     -fno-stack-protector -msoft-float -fno-asynchronous-unwind-tables
     -fno-unwind-tables -fno-threadsafe-statics -fno-tree-loop-distribute-patterns
     -ffunction-sections -fdata-sections -fstack-usage -fno-common
+    -mpreferred-stack-boundary=2 -mregparm=3
     -Wall -Wextra)
 set(DOS_LD_SCRIPT ${CMAKE_SOURCE_DIR}/platform/dos/com.ld)
 
@@ -52,7 +53,7 @@ function(add_com name)
     add_custom_command(
         OUTPUT ${com} ${elf}
         COMMAND ${CMAKE_COMMAND} -E make_directory ${CMAKE_BINARY_DIR}/dos
-        COMMAND ld -m elf_i386 --gc-sections -T ${DOS_LD_SCRIPT} -Map ${CMAKE_BINARY_DIR}/dos/${name}.map -o ${elf} "${objs}"
+        COMMAND ld -m elf_i386 --gc-sections --no-warn-rwx-segments -T ${DOS_LD_SCRIPT} -Map ${CMAKE_BINARY_DIR}/dos/${name}.map -o ${elf} "${objs}"
         COMMAND objcopy -O binary ${elf} ${com}
         DEPENDS ${DOS_LD_SCRIPT} ${objs}
         COMMAND_EXPAND_LISTS

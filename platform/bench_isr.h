@@ -4,6 +4,7 @@
 // the direction flag clear. Interrupts stay disabled inside every handler,
 // so one private stack per program is enough.
 #pragma once
+#include "platform/asmlink.h"
 #include <stdint.h>
 #include "platform/farmem.h"
 
@@ -25,8 +26,8 @@ extern "C" void bench_isr14();
 extern "C" void bench_isr_uart();
 extern "C" uint16_t bench14_dx;
 extern "C" FarAddr bench14_chain;
-extern "C" void bench_serial_call(IsrFrame* f);
-extern "C" void bench_serial_irq(IsrFrame* f);
+extern "C" ASM_LINK void bench_serial_call(IsrFrame* f);
+extern "C" ASM_LINK void bench_serial_irq(IsrFrame* f);
 
 // Partner. bench_isr63 is the entry that carries the partner signature
 // at offset 10 and only returns; bench_isr1C runs bench_partner_tick (not
@@ -35,8 +36,8 @@ extern "C" void bench_serial_irq(IsrFrame* f);
 extern "C" void bench_isr63();
 extern "C" void bench_isr1C();
 extern "C" FarAddr bench1C_chain;
-extern "C" void bench_partner_tick(IsrFrame* f);
+extern "C" ASM_LINK void bench_partner_tick(IsrFrame* f);
 
 // Service-interrupt catcher of the tests.
 extern "C" void bench_isr_catch64();
-extern "C" void bench_catch_call(IsrFrame* f);
+extern "C" ASM_LINK void bench_catch_call(IsrFrame* f);

@@ -1,6 +1,7 @@
 // Test tool support: hold a known value in every register the interrupted
 // program owns while timer ticks come, and say which ones came back changed.
 #pragma once
+#include "platform/asmlink.h"
 #include <stdint.h>
 
 // Bits of the result: one per register that did not keep its value.
@@ -14,4 +15,4 @@ enum : uint32_t {
 // Spins until `ticks` BIOS ticks have gone by, with the direction flag set
 // and the upper half of ESP nonzero, issuing INT 28h on every round when
 // `idle` is nonzero; returns the WATCH_* bits of the changes.
-extern "C" uint32_t reg_watch(uint32_t ticks, uint32_t idle);
+extern "C" ASM_LINK uint32_t reg_watch(uint32_t ticks, uint32_t idle);
