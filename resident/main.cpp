@@ -85,11 +85,14 @@ static int configure(int argc, char** argv)
     dos_setvec(VEC_IDLE, entry_isr28());
     dos_setvec(VEC_SERVICE, entry_isr64());
     // The driver's stack starts where the installer's stands now; what lies
-    // above (the installer's own frames) is given back with the rest. The
-    // block starts with the 256-byte program segment prefix.
+    // above (the installer's own frames and the transient part) is given
+    // back. A .COM's segment starts with its 256-byte program segment
+    // prefix, so offsets already count from the start of the memory block:
+    // keeping up to the stack pointer, rounded up to a paragraph, keeps the
+    // prefix, the resident part and the driver's stack.
     const uint16_t sp = stack_pointer();
     st.mystack = sp;
-    dos_keep(0, (uint16_t)((sp + 256u + 15u) / 16u));
+    dos_keep(0, (uint16_t)((sp + 15u) / 16u));
 }
 
 static int install(int argc, char** argv)

@@ -64,7 +64,6 @@ const int ISR64_FRAME = 6 + 2;
 // Start-up symbols a resident object may leave to the linker: crt0 calls the
 // transient C++ start-up once and takes its bounds from the linker script.
 const std::set<std::string> ALLOWED_EXTERNAL = {"dos_start", "__tbss_start", "__tbss_end", "__stack_top"};
-const int PSP = 256;
 const std::string PASS = "_Z13sintrova_workv";
 const std::string TAKE_SP = "_Z13stack_pointerv";
 
@@ -378,7 +377,8 @@ int main(int argc, char** argv)
     }
     installer += 4 + own_frame(p, TAKE_SP, 4);
     const int mystack = (int)stack_top - installer;
-    const int kept_paras = (mystack + PSP + 15) / 16;
+    // The PSP is offset 0 of the program segment: offsets count from it.
+    const int kept_paras = (mystack + 15) / 16;
     const int kept = kept_paras * 16;
     const int room = mystack - (int)res_end;
 

@@ -1,6 +1,6 @@
 /* Layout of a .COM: the resident part first (start-up jump, then the code
-   and data the hooks and the work pass use), then the heap and stack
-   reserves with the stack top at their end, then the transient part
+   and data the hooks and the work pass use), then the stack reserve with
+   the stack top at its end, then the transient part
    (objects of the *_transient libraries: installer, option parsers, help
    text, link start-up, configuring instance). Going resident at the stack
    pointer therefore gives the transient part back to DOS. */
@@ -24,7 +24,7 @@ SECTIONS
     }
     __resident_end = .;
     .reserve : {
-        . = . + RESERVE_HEAP + RESERVE_STACK;
+        . = . + RESERVE_STACK;
     }
     __stack_top = .;
     .transient : {
@@ -38,6 +38,13 @@ SECTIONS
         __tbss_start = .;
         *(.bss .bss.* COMMON)
         __tbss_end = .;
+    }
+    /* Nothing allocates, so the heap reserve lies above the stack top with
+       the transient part and goes back to DOS with it. */
+    .heap (NOLOAD) : {
+        __heap_start = .;
+        . = . + RESERVE_HEAP;
+        __heap_end = .;
     }
     __image_end = .;
     /DISCARD/ : { *(.comment) *(.note*) *(.eh_frame*) *(.group) }

@@ -48,11 +48,12 @@ TEST(ResidentHooks, InterruptedProgramKeepsItsRegisters)
     EXPECT_EQ(s.peeked_le("CMD"), 0u);
     EXPECT_EQ(s.peeked_le("BFLAG"), 2u);
     // The installer's stack pointer, as the build's report bounds it from
-    // below: within the stack reserve, above the resident data.
+    // below: within the stack reserve, with room above the resident data
+    // for a work pass and what may nest on it (about 500 bytes).
     const long top = elf_symbol(dos_bin_dir() + "/SINTROVA.elf", "__stack_top");
     const long end = elf_symbol(dos_bin_dir() + "/SINTROVA.elf", "__resident_end");
     EXPECT_LT((long)s.peeked_le("MYSTACK"), top);
-    EXPECT_GT((long)s.peeked_le("MYSTACK"), end + 1024);
+    EXPECT_GT((long)s.peeked_le("MYSTACK"), end + 512);
     EXPECT_FALSE(s.overrun());
 }
 

@@ -169,7 +169,7 @@ TEST_F(Main, InstallsWithTheDefaults)
               "Installation completed; base freqs are 144000000, 435000000\n");
     EXPECT_EQ(e.status, 0);
     ASSERT_TRUE(e.resident);
-    EXPECT_EQ(e.paragraphs, (0x0E00 + 271) / 16);
+    EXPECT_EQ(e.paragraphs, (0x0E00 + 15) / 16);   // from the PSP, our offset 0
     EXPECT_EQ(st.mystack, 0x0E00);
     EXPECT_EQ(setupcom_calls, 1);
     EXPECT_EQ(st.numcoflag, 0);
@@ -188,14 +188,14 @@ TEST_F(Main, InstallsWithTheDefaults)
     EXPECT_EQ(st.IF_offset[1], 0);
 }
 
-TEST_F(Main, KeptParagraphsRoundTheStackPointerUpPastThePrefix)
+TEST_F(Main, KeptParagraphsRoundTheStackPointerUpFromThePrefix)
 {
     for (uint16_t sp : {0x0E00, 0x0E01, 0x0E0F, 0x0E10, 0x1A3E}) {
         SCOPED_TRACE(sp);
         SetUp();
         pc::stack_pointer_value = sp;
         const Ended e = run();
-        EXPECT_EQ(e.paragraphs, (sp + 256 + 15) / 16);
+        EXPECT_EQ(e.paragraphs, (sp + 15) / 16);   // the PSP is offset 0
         EXPECT_EQ(st.mystack, sp);
     }
 }
