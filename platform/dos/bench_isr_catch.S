@@ -19,3 +19,5 @@ catch_save:
 catch_stack:
     .space 512
 catch_stack_top:
+
+    .section .note.GNU-stack, "", @progbits

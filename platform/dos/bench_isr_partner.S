@@ -38,3 +38,5 @@ partner_busy:
 partner_stack:
     .space 1024
 partner_stack_top:
+
+    .section .note.GNU-stack, "", @progbits

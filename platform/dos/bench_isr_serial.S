@@ -35,3 +35,5 @@ serial_save:
 serial_stack:
     .space 1024
 serial_stack_top:
+
+    .section .note.GNU-stack, "", @progbits

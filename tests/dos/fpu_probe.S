@@ -29,3 +29,5 @@ fpu_probe_dump:
     fwait
     retl
     .size fpu_probe_dump, .-fpu_probe_dump
+
+    .section .note.GNU-stack, "", @progbits

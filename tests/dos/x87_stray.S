@@ -9,3 +9,5 @@ stray:
     fstp %st(0)
     retl
     .size stray, .-stray
+
+    .section .note.GNU-stack, "", @progbits
