@@ -15,6 +15,10 @@ void dos_xerror_set(const void* rec);
 // Address of the InDOS byte (function 34h).
 FarAddr dos_indos_addr();
 
+// Gives the program's copy of the environment back to DOS (a resident
+// program never reads it again).
+void dos_free_environment();
+
 [[noreturn]] void dos_exit(uint8_t status);
 // Terminate and stay resident keeping `paragraphs` from the PSP on.
 [[noreturn]] void dos_keep(uint8_t status, uint16_t paragraphs);

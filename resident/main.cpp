@@ -80,6 +80,7 @@ static int configure(int argc, char** argv)
 
 [[noreturn]] static void go_resident()
 {
+    dos_free_environment();
     irq_disable();
     dos_setvec(VEC_TIMER, entry_isr1C());
     dos_setvec(VEC_IDLE, entry_isr28());

@@ -43,6 +43,20 @@ void dos_setvec(uint8_t n, FarAddr h)
     int21_call(&r);
 }
 
+void dos_free_environment()
+{
+    // The program segment prefix is offset 0 of our own segment; its word at
+    // 2Ch holds the environment's segment.
+    const FarAddr env = far_addr(my_segment(), 0x2C);
+    if (far_rd16(env) == 0) return;
+    Regs r = {};
+    r.ax = 0x4900;
+    r.ds = my_segment();
+    r.es = far_rd16(env);
+    int21_call(&r);
+    far_wr16(env, 0);
+}
+
 [[noreturn]] void dos_exit(uint8_t status)
 {
     call21(hilo(0x4C, status));

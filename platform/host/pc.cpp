@@ -83,6 +83,7 @@ void dos_xerror_set(const void* rec)
     pc::s.dos.xerror = Regs{w(0), w(2), w(4), w(6), 0, w(8), w(10), w(12), w(14), 0};
 }
 FarAddr dos_indos_addr() { return pc::s.dos.indos; }
+void dos_free_environment() { pc::s.environment_freed = true; }
 [[noreturn]] void dos_exit(uint8_t status) { throw pc::Exit{status, false, 0}; }
 [[noreturn]] void dos_keep(uint8_t status, uint16_t paragraphs) { throw pc::Exit{status, true, paragraphs}; }
 void out_char(char c) { pc::s.out += c; }

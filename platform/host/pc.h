@@ -34,6 +34,7 @@ struct State {
     std::string out;                      // standard output
     std::string con;                      // direct console output
     bool irq_enabled = true;
+    bool environment_freed = false;
     uint32_t irq_disables = 0;
     uint32_t paused_ms = 0;               // sum of all pauses
     std::vector<uint16_t> pauses;         // each pause, in order

@@ -106,6 +106,7 @@ TEST(Station, InstallWithDefaults)
     SKIP_IF_MISSING(s);
     s.step("INST", "SINTROVA");
     s.line("PROBE SERLOG SER.TXT");
+    s.line("PROBE PEEK 2C 2 > ENV.OUT");   // the resident PSP's environment word
     s.step("AGAIN", "SINTROVA");
     auto r = s.go();
     ASSERT_FALSE(r.timed_out) << r.log;
@@ -115,6 +116,7 @@ TEST(Station, InstallWithDefaults)
               "Installation completed; base freqs are 144000000, 435000000\r\n");
     EXPECT_EQ(s.status("INST"), 0);
     EXPECT_EQ(s.out("AGAIN"), "Sintrova 1.3 already installed\r\n");
+    EXPECT_EQ(s.file("ENV.OUT"), "00 00\r\n") << "the environment goes back to DOS";
 
     auto cmds = s.trx().commands();
     ASSERT_GE(cmds.size(), 9u) << trx_joined(cmds);

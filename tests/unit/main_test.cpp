@@ -115,6 +115,7 @@ struct Main : ::testing::Test {
         EXPECT_TRUE(same(vec_read(VEC_TIMER), OLD_1C));
         EXPECT_TRUE(same(vec_read(VEC_IDLE), OLD_28));
         EXPECT_EQ(setupcom_calls, 0);
+        EXPECT_FALSE(pc::s.environment_freed);
     }
 };
 
@@ -170,6 +171,7 @@ TEST_F(Main, InstallsWithTheDefaults)
     EXPECT_EQ(e.status, 0);
     ASSERT_TRUE(e.resident);
     EXPECT_EQ(e.paragraphs, (0x0E00 + 15) / 16);   // from the PSP, our offset 0
+    EXPECT_TRUE(pc::s.environment_freed);
     EXPECT_EQ(st.mystack, 0x0E00);
     EXPECT_EQ(setupcom_calls, 1);
     EXPECT_EQ(st.numcoflag, 0);
