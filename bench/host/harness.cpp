@@ -5,6 +5,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
+#include <sstream>
 #include "bench/host/layout_fields.h"
 #include "core/state.h"
 
@@ -43,12 +44,8 @@ std::map<std::string, long> layout_symbols()
     if (obj.empty() || !fs::exists(obj)) return sizes;
     // readelf -sW: Num: Value Size Type Bind Vis Ndx Name
     std::string text = run_capture("readelf -sW '" + obj + "' 2>/dev/null");
-    size_t pos = 0;
-    while (pos < text.size()) {
-        size_t end = text.find('\n', pos);
-        if (end == std::string::npos) end = text.size();
-        std::string l = text.substr(pos, end - pos);
-        pos = end + 1;
+    std::istringstream in(text);
+    for (std::string l; std::getline(in, l);) {
         char num[32], value[32], type[32], bind[32], vis[32], ndx[32], name[256];
         long size;
         if (std::sscanf(l.c_str(), "%31s %31s %ld %31s %31s %31s %31s %255s", num, value, &size, type, bind,
@@ -101,12 +98,8 @@ long elf_symbol(const std::string& elf, const std::string& name)
 {
     if (!fs::exists(elf)) return -1;
     std::string text = run_capture("nm '" + elf + "' 2>/dev/null");
-    size_t pos = 0;
-    while (pos < text.size()) {
-        size_t end = text.find('\n', pos);
-        if (end == std::string::npos) end = text.size();
-        std::string l = text.substr(pos, end - pos);
-        pos = end + 1;
+    std::istringstream in(text);
+    for (std::string l; std::getline(in, l);) {
         char value[64], type[8], sym[512];
         if (std::sscanf(l.c_str(), "%63s %7s %511s", value, type, sym) == 3 && name == sym)
             return std::strtol(value, nullptr, 16);
