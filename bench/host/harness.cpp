@@ -153,6 +153,13 @@ std::vector<uint8_t> parse_hex_bytes(const std::string& text)
     return out;
 }
 
+int probe_reg(const std::string& line, const std::string& name)
+{
+    size_t p = line.find(name + "=");
+    if (p == std::string::npos) return -1;
+    return (int)std::strtol(line.substr(p + name.size() + 1, 4).c_str(), nullptr, 16);
+}
+
 std::vector<std::string> dos_lines(const std::string& text)
 {
     std::vector<std::string> lines;

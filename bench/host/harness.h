@@ -128,5 +128,7 @@ std::string hex_bytes(const std::vector<uint8_t>& b);    // "0A1B..."
 std::vector<uint8_t> parse_hex_bytes(const std::string& text);
 // Splits on CR LF.
 std::vector<std::string> dos_lines(const std::string& text);
+// A register from a PROBE register line "AX=.... BX=....", -1 when absent.
+int probe_reg(const std::string& line, const std::string& name);
 
 }  // namespace bench

@@ -57,13 +57,6 @@ TEST(ResidentHooks, InterruptedProgramKeepsItsRegisters)
     EXPECT_FALSE(s.overrun());
 }
 
-// A register from a PROBE register line "AX=.... BX=....".
-int reg(const std::string& line, const std::string& name)
-{
-    size_t p = line.find(name + "=");
-    return p == std::string::npos ? -1 : (int)std::stoul(line.substr(p + name.size() + 1, 4), nullptr, 16);
-}
-
 // The service handler itself, as a program calls it: the range rate leaves
 // the caller's registers alone, and a base-frequency text longer than
 // bf_str stops at its end.
@@ -91,8 +84,8 @@ TEST(ResidentService, RangeRateKeepsRegistersAndTextStopsAtItsField)
     ASSERT_EQ(s.status("INST"), 0) << s.out("INST");
 
     const std::string rr = s.out("RR"), z = s.out("Z");
-    for (const char* name : {"BX", "CX", "SI", "DI", "ES"}) EXPECT_EQ(reg(rr, name), reg(z, name)) << name << "\n" << rr << z;
-    EXPECT_EQ(reg(rr, "AX"), 0x0300);
+    for (const char* name : {"BX", "CX", "SI", "DI", "ES"}) EXPECT_EQ(probe_reg(rr, name), probe_reg(z, name)) << name << "\n" << rr << z;
+    EXPECT_EQ(probe_reg(rr, "AX"), 0x0300);
     EXPECT_EQ(s.peeked("RRIN"), (std::vector<uint8_t>{0x54, 0xE4, 0x10, 0x71, 0x73, 0x2A, 0xB9, 0x3E}));
 
     const std::vector<uint8_t> text = s.peeked("BFSTR");
@@ -100,8 +93,8 @@ TEST(ResidentService, RangeRateKeepsRegistersAndTextStopsAtItsField)
     EXPECT_EQ(s.peeked("VEC1"), s.peeked("VEC0")) << "the field after bf_str is untouched";
     EXPECT_EQ(s.peeked("CMD"), std::vector<uint8_t>{0x19});
     const std::string bf = s.out("BF");
-    EXPECT_EQ(reg(bf, "CX"), 0);
-    EXPECT_EQ(reg(bf, "AX"), 0x19C8);
+    EXPECT_EQ(probe_reg(bf, "CX"), 0);
+    EXPECT_EQ(probe_reg(bf, "AX"), 0x19C8);
 }
 
 }  // namespace

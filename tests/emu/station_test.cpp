@@ -38,14 +38,6 @@ void equip(Station& s, bool serext = true, bool partner = true)
         if (!(s).missing().empty()) GTEST_SKIP() << "not built: " << (s).missing(); \
     } while (0)
 
-// A register from a PROBE CALL line "AX=.... BX=....".
-int reg(const std::string& out, const std::string& name)
-{
-    size_t p = out.find(name + "=");
-    if (p == std::string::npos) return -1;
-    return (int)std::strtol(out.substr(p + name.size() + 1, 4).c_str(), nullptr, 16);
-}
-
 // The commands the transceiver got after the start-up dialogue.
 std::vector<TrxCommand> after_start_up(const std::vector<TrxCommand>& all)
 {
@@ -349,9 +341,9 @@ TEST(Station, ServiceInterruptFromOutside)
     std::string vec = s.out("VEC");
     ASSERT_GE(vec.size(), 4u);
     int seg = (int)std::strtol(vec.substr(0, 4).c_str(), nullptr, 16);
-    EXPECT_EQ(reg(s.out("Q"), "AX"), 0);
-    EXPECT_EQ(reg(s.out("Q"), "BX"), seg);
-    EXPECT_EQ(reg(s.out("C1"), "AX"), 0x1F00) << "a command returns the registers unchanged";
+    EXPECT_EQ(probe_reg(s.out("Q"), "AX"), 0);
+    EXPECT_EQ(probe_reg(s.out("Q"), "BX"), seg);
+    EXPECT_EQ(probe_reg(s.out("C1"), "AX"), 0x1F00) << "a command returns the registers unchanged";
 
     EXPECT_EQ(s.peeked("P1"), std::vector<uint8_t>{0x1F});
     EXPECT_EQ(s.peeked("P2"), std::vector<uint8_t>{0x00}) << "function 00h withdraws it";
