@@ -4,7 +4,7 @@
 BUILD ?= build
 JOBS ?= $(shell nproc)
 
-.PHONY: all deps build test demo report clean
+.PHONY: all deps build test demo report bench clean
 
 all: build
 
@@ -26,6 +26,12 @@ demo: build
 # The tracking-accuracy report: docs/accuracy.md and docs/accuracy.png.
 report: build
 	$(BUILD)/tools/accuracy --md docs/accuracy.md --png docs/accuracy.png --work $(BUILD)
+
+# What a work pass costs: the DOS build in DOSBox counted instruction by
+# instruction (also in $(BUILD)/passcost.md), then the host build.
+bench: build
+	$(BUILD)/tools/passcost --md $(BUILD)/passcost.md
+	@if [ -x $(BUILD)/tools/bench_pass ]; then $(BUILD)/tools/bench_pass; fi
 
 clean:
 	rm -rf $(BUILD)

@@ -59,7 +59,7 @@ DosboxResult run_dosbox(const DosboxRun& run)
     c << "[sdl]\noutput=surface\n"
       << "[dosbox]\nmachine=" << run.machine << "\nmemsize=16\n"
       << "[mixer]\nnosound=true\n"
-      << "[cpu]\ncore=normal\ncycles=" << run.cycles << "\n";
+      << "[cpu]\ncore=normal\ncputype=" << run.cputype << "\ncycles=" << run.cycles << "\n";
     for (const auto& l : run.config) c << l << "\n";
     c << "[autoexec]\nmount c \"" << run.folder << "\"\nc:\n";
     for (const auto& l : run.autoexec) c << l << "\n";

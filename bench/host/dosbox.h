@@ -13,6 +13,7 @@ struct DosboxRun {
     std::vector<std::string> config;      // extra lines, e.g. "[serial]", "serial1=..."
     std::string machine = "svga_s3";
     std::string cycles = "max";           // e.g. "fixed 30000"
+    std::string cputype = "auto";         // "pentium_slow" has the cycle counter (RDTSC)
     int timeout_s = 60;
 };
 

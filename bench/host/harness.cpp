@@ -183,6 +183,7 @@ Station::Station(const std::string& name, const StationOptions& opt) : trx_(opt.
     // SINTROVA_DOSBOX_CYCLES overrides the budget, for measuring.
     const char* cyc = std::getenv("SINTROVA_DOSBOX_CYCLES");
     run_.cycles = cyc && *cyc ? cyc : opt.cycles;
+    run_.cputype = opt.cputype;
     run_.timeout_s = opt.timeout_s;
     settle_ticks_ = opt.settle_ticks;
     int port = opt.serial_port ? opt.serial_port : (trx_.listening() ? trx_.port() : 0);
@@ -192,6 +193,7 @@ Station::Station(const std::string& name, const StationOptions& opt) : trx_(opt.
     } else {
         run_.config = {"[serial]", "serial1=disabled"};
     }
+    run_.config.insert(run_.config.end(), opt.serial_extra.begin(), opt.serial_extra.end());
 }
 
 void Station::tool(const std::string& name)

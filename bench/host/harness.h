@@ -60,6 +60,9 @@ struct StationOptions {
     // about a fifth of a core (30000: twice that, max: nearly a whole one),
     // and nothing on the bench needs more speed.
     std::string cycles = "fixed 10000";
+    std::string cputype = "auto";
+    // More lines of the [serial] section (a second port, say).
+    std::vector<std::string> serial_extra;
     int timeout_s = 60;
     // With PROBE.COM in the folder, the run ends with this many ticks of
     // waiting, so that bytes still queued in the serial extension leave

@@ -1,0 +1,152 @@
+// PASSCOST: what each timer tick costs, the resident driver's work pass in
+// it, and the driver's service interrupt, counted in cycles of the
+// emulator's processor (platform/bench_cost.h). Results go to standard
+// output, one line per tick or call.
+//
+//   PASSCOST REC n [phase cmd]     records the next n ticks
+//   PASSCOST CMD n phase cmd icount interval ah [al [text]]
+//                                  waits until the driver is between cycles,
+//                                  calls INT 64h with AH (and AL, DS:SI =
+//                                  the text), records the next n ticks
+//   PASSCOST SVC ah [al [text]]    one INT 64h call, the least of 8 tries
+//
+// phase, cmd, icount, interval: offsets (hex) of the driver's upd_phase,
+// upd_command, icount and interval in the segment of the INT 64h vector.
+// A tick line reads "cycles loops phase-before phase-after command"; the
+// SVC line "ah cycles". For function 03h DS:DX holds the range rate 1.5e-6.
+#include "platform/bench_cost.h"
+#include "platform/bench_dos.h"
+#include "platform/cpu.h"
+#include "platform/vectors.h"
+#include "runtime/fmt.h"
+#include "runtime/num.h"
+#include "runtime/str.h"
+
+enum : uint8_t { VEC_PIT = 0x08, SVC_TRIES = 8 };
+
+static const uint8_t RR_1_5E6[8] = {0x54, 0xE4, 0x10, 0x71, 0x73, 0x2A, 0xB9, 0x3E};
+static char text[16];
+
+static int hex_arg(const char* s, uint32_t* v)
+{
+    uint32_t x = 0;
+    uint16_t n = 0;
+    for (; *s; ++s, ++n) {
+        char c = to_lower(*s);
+        int d = is_digit(c) ? c - '0' : (c >= 'a' && c <= 'f') ? c - 'a' + 10 : -1;
+        if (d < 0 || n == 8) return 0;
+        x = x << 4 | (uint32_t)d;
+    }
+    *v = x;
+    return n > 0;
+}
+
+static int usage()
+{
+    out_str("usage: PASSCOST REC n [phase cmd] | CMD n phase cmd icount interval ah [al [text]] | SVC ah [al [text]]\n");
+    return 1;
+}
+
+static void hook_on()
+{
+    cost_max = 0;   // pass everything through until asked to record
+    irq_disable();
+    cost_chain = vec_read(VEC_PIT);
+    vec_write(VEC_PIT, far_of(my_segment(), (const void*)bench_cost_isr8));
+    irq_enable();
+}
+
+static void hook_off()
+{
+    irq_disable();
+    vec_write(VEC_PIT, cost_chain);
+    irq_enable();
+}
+
+// Returns just after a timer tick, so that nearly a whole tick lies ahead.
+static void tick_edge()
+{
+    irq_enable();
+    uint32_t t0 = bios_ticks();
+    while (bios_ticks() == t0) {
+    }
+}
+
+static void record(uint16_t n)
+{
+    cost_n = 0;
+    cost_done = 0;
+    cost_max = n;
+    cost_loop();
+    for (uint16_t i = 0; i < n; ++i) {
+        const CostRec& r = cost_rec[i];
+        out_printf("%lu %lu %u %u %u\n", r.cycles, r.loops, (uint32_t)r.phase_before, (uint32_t)r.phase_after,
+                   (uint32_t)r.cmd_before);
+    }
+}
+
+// AH, AL and for 19h the text; DX/SI point at the range rate or the text.
+static uint32_t call_args(int argc, char** argv, int at, uint32_t* dx_si)
+{
+    uint32_t ah = 0, al = 0;
+    hex_arg(argv[at], &ah);
+    if (argc > at + 1) hex_arg(argv[at + 1], &al);
+    if (argc > at + 2) {
+        str_copy(text, argv[at + 2]);
+        *dx_si = (uint32_t)text;
+    } else {
+        *dx_si = ah == 0x03 ? (uint32_t)RR_1_5E6 : (uint32_t)text;
+    }
+    return (ah << 8 | al) & 0xFFFF;
+}
+
+static uint16_t drv_rd16(uint32_t off) { return far_rd16(far_addr(cost_seg, (uint16_t)off)); }
+
+int main(int argc, char** argv)
+{
+    if (argc < 2) return usage();
+    uint32_t n = 0, off[4] = {};
+    const char* c = argv[0];
+    if (str_eq(c, "SVC")) {
+        uint32_t dx_si = 0;
+        uint32_t ax = call_args(argc, argv, 1, &dx_si);
+        uint32_t with = 0xFFFFFFFF, without = 0xFFFFFFFF;
+        for (int i = 0; i < SVC_TRIES; ++i) {
+            tick_edge();
+            uint32_t a = cost_int64(ax, dx_si, 1), b = cost_int64(ax, dx_si, 0);
+            if (a < with) with = a;
+            if (b < without) without = b;
+        }
+        // The INT instruction itself, the handler and its IRET.
+        out_printf("%x %lu\n", ax >> 8, with - without + 1);
+        return 0;
+    }
+    n = dec_mod32(argv[1]);
+    if (n == 0 || n > COST_MAX_RECS) return usage();
+    int need = str_eq(c, "REC") ? 2 : str_eq(c, "CMD") ? 7 : -1;
+    if (need < 0 || argc < need) return usage();
+    for (int i = 0; i < 4 && 2 + i < argc && (need == 2 || 2 + i < 6); ++i) hex_arg(argv[2 + i], &off[i]);
+    if (argc >= 4 || need > 2) {
+        cost_seg = vec_read(VEC_SERVICE).seg;
+        cost_off_phase = (uint16_t)off[0];
+        cost_off_cmd = (uint16_t)off[1];
+    }
+    hook_on();
+    if (need > 2) {
+        if (!cost_seg) {
+            hook_off();
+            out_str("PASSCOST: INT 64h not set\n");
+            return 1;
+        }
+        uint32_t dx_si = 0;
+        uint32_t ax = call_args(argc, argv, 6, &dx_si);
+        for (;;) {
+            tick_edge();
+            if (drv_rd16(off[0]) == 0 && (uint32_t)drv_rd16(off[2]) + 3 < drv_rd16(off[3])) break;
+        }
+        cost_int64(ax, dx_si, 1);
+    }
+    record((uint16_t)n);
+    hook_off();
+    return 0;
+}

@@ -1,0 +1,41 @@
+// Pass-cost measurement for the bench: a timer-interrupt hook in front of
+// the BIOS handler that reads the processor's cycle counter on entry and on
+// return, and a foreground loop that counts what each tick leaves over.
+// In DOSBox at a fixed cycle count (normal core, cputype pentium_slow for
+// the counter) one cycle is one instruction, each rep step one more.
+#pragma once
+#include <stdint.h>
+#include "platform/asmlink.h"
+#include "platform/farmem.h"
+
+// One timer tick as the hook saw it.
+struct CostRec {
+    uint32_t cycles;         // INT 08h entry to its return, everything chained included
+    uint32_t loops;          // foreground loop iterations since the previous tick
+    uint16_t phase_before;   // the driver's upd_phase on entry and on return
+    uint16_t phase_after;
+    uint8_t cmd_before;      // the driver's upd_command on entry
+    uint8_t pad[3];
+};
+static_assert(sizeof(CostRec) == 16, "record layout of the hook");
+
+enum : uint16_t { COST_MAX_RECS = 1024 };
+
+extern "C" {
+// The hook (INT 08h) and what it chains to.
+void bench_cost_isr8();
+extern FarAddr cost_chain;
+// Where the driver's fields lie (segment, offsets); segment 0 reads nothing.
+extern uint16_t cost_seg, cost_off_phase, cost_off_cmd;
+// Records made so far and how many to make; cost_done is set at the last.
+extern uint16_t cost_n, cost_max;
+extern uint8_t cost_done;
+extern CostRec cost_rec[COST_MAX_RECS];
+// Runs the foreground loop (three instructions an iteration) until the
+// hook has made its last record.
+void cost_loop();
+// Cycles from just before an INT 64h with AX, DX = SI = dx_si to just
+// after it, interrupts disabled until the handler enables them; with
+// `issue` 0 the same instructions without the interrupt (the overhead).
+ASM_LINK uint32_t cost_int64(uint32_t ax, uint32_t dx_si, uint32_t issue);
+}

@@ -1,0 +1,152 @@
+// The pass-cost hook on INT 08h, the foreground loop it counts against, and
+// a timed INT 64h call (platform/bench_cost.h). The hook stands in front of
+// the BIOS timer handler: it reads the cycle counter, calls the previous
+// handler as an interrupt (the BIOS, its INT 1Ch and everything hooked
+// there), and reads the counter again once that has returned. Between the
+// two readings lie only the store of the first, the pushf and the far call
+// of its own. The driver's fields are read outside that window.
+    .code16
+    .text
+
+    .globl bench_cost_isr8
+bench_cost_isr8:
+    pushl %ebx
+    movzwl %cs:cost_n, %ebx
+    cmpw %cs:cost_max, %bx
+    jb 1f
+    popl %ebx
+    ljmp *%cs:cost_chain
+1:  pushl %eax
+    pushl %edx
+    pushl %esi
+    pushw %fs
+    shll $4, %ebx
+    addl $cost_rec, %ebx
+    // The foreground loop's count for the tick that ends here; it counts
+    // the next one from 0.
+    cmpb $0, %cs:cost_looping
+    je 2f
+    movl %ecx, %cs:4(%ebx)
+    xorl %ecx, %ecx
+2:  movw %cs:cost_seg, %ax
+    testw %ax, %ax
+    jz 3f
+    movw %ax, %fs
+    movw %cs:cost_off_phase, %si
+    movw %fs:(%si), %ax
+    movw %ax, %cs:8(%ebx)
+    movw %cs:cost_off_cmd, %si
+    movb %fs:(%si), %al
+    movb %al, %cs:12(%ebx)
+3:  rdtsc
+    movl %eax, %cs:(%ebx)
+    pushfw
+    lcallw *%cs:cost_chain
+    rdtsc
+    subl %cs:(%ebx), %eax
+    movl %eax, %cs:(%ebx)
+    movw %cs:cost_seg, %ax
+    testw %ax, %ax
+    jz 4f
+    movw %ax, %fs
+    movw %cs:cost_off_phase, %si
+    movw %fs:(%si), %ax
+    movw %ax, %cs:10(%ebx)
+4:  incw %cs:cost_n
+    movw %cs:cost_n, %ax
+    cmpw %cs:cost_max, %ax
+    jb 5f
+    movb $1, %cs:cost_done
+5:  popw %fs
+    popl %esi
+    popl %edx
+    popl %eax
+    popl %ebx
+    iret
+
+// void cost_loop(): counts in ECX, which the hook takes and clears at
+// every tick, until the hook has made its last record.
+    .globl cost_loop
+cost_loop:
+    pushl %ecx
+    xorl %ecx, %ecx
+    movb $1, cost_looping
+1:  incl %ecx
+    cmpb $0, cost_done
+    je 1b
+    movb $0, cost_looping
+    popl %ecx
+    retl
+
+// uint32_t cost_int64(ax, dx_si, issue), stack arguments. Both variants
+// run the same instructions between the readings but for the INT 64h,
+// which the second replaces by a nop: their difference is the handler and
+// its IRET.
+    .globl cost_int64
+cost_int64:
+    pushl %ebp
+    movl %esp, %ebp
+    pushl %ebx
+    pushl %esi
+    pushl %edi
+    pushw %es
+    pushw %ds
+    movl 8(%ebp), %ebx
+    movl 12(%ebp), %ecx
+    movw %cx, %si
+    cli
+    cmpl $0, 16(%ebp)
+    je 2f
+    rdtsc
+    movl %eax, %cs:cost_t0
+    movw %bx, %ax
+    movw %cx, %dx
+    int $0x64
+    jmp 3f
+2:  rdtsc
+    movl %eax, %cs:cost_t0
+    movw %bx, %ax
+    movw %cx, %dx
+    nop
+    jmp 3f
+3:  rdtsc
+    sti
+    popw %ds
+    popw %es
+    subl %cs:cost_t0, %eax
+    popl %edi
+    popl %esi
+    popl %ebx
+    popl %ebp
+    cld
+    retl
+
+    .data
+    .balign 4
+    .globl cost_chain, cost_seg, cost_off_phase, cost_off_cmd, cost_n, cost_max, cost_done
+cost_chain:
+    .long 0
+cost_t0:
+    .long 0
+cost_seg:
+    .word 0
+cost_off_phase:
+    .word 0
+cost_off_cmd:
+    .word 0
+cost_n:
+    .word 0
+cost_max:
+    .word 0
+cost_done:
+    .byte 0
+cost_looping:
+    .byte 0
+
+    .bss
+    .balign 16
+    .globl cost_rec
+cost_rec:
+    .space 16 * 1024
+
+    .section .note.GNU-stack, "", @progbits
