@@ -12,19 +12,22 @@
 struct CostRec {
     uint32_t cycles;         // INT 08h entry to its return, everything chained included
     uint32_t loops;          // foreground loop iterations since the previous tick
+    uint32_t serial;         // of `cycles`, those inside INT 14h (the serial extension)
     uint16_t phase_before;   // the driver's upd_phase on entry and on return
     uint16_t phase_after;
     uint8_t cmd_before;      // the driver's upd_command on entry
-    uint8_t pad[3];
+    uint8_t pad[15];
 };
-static_assert(sizeof(CostRec) == 16, "record layout of the hook");
+static_assert(sizeof(CostRec) == 32, "record layout of the hook");
 
 enum : uint16_t { COST_MAX_RECS = 1024 };
 
 extern "C" {
-// The hook (INT 08h) and what it chains to.
+// The hooks (INT 08h, INT 14h) and what they chain to. The INT 14h hook
+// adds the cycles of every call it passes on to the tick's record.
 void bench_cost_isr8();
-extern FarAddr cost_chain;
+void bench_cost_isr14();
+extern FarAddr cost_chain, cost_chain14;
 // Where the driver's fields lie (segment, offsets); segment 0 reads nothing.
 extern uint16_t cost_seg, cost_off_phase, cost_off_cmd;
 // Records made so far and how many to make; cost_done is set at the last.

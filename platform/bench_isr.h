@@ -41,3 +41,7 @@ extern "C" ASM_LINK void bench_partner_tick(IsrFrame* f);
 // Service-interrupt catcher of the tests.
 extern "C" void bench_isr_catch64();
 extern "C" ASM_LINK void bench_catch_call(IsrFrame* f);
+
+// Receiving program: the UART interrupt of the port it listens on.
+extern "C" void bench_isr_rx();
+extern "C" ASM_LINK void bench_rx_irq(IsrFrame* f);

@@ -78,25 +78,30 @@ const Row ROWS[] = {
 
 struct Cell {
     bool have = false;
-    uint32_t in_irq = 0, driver = 0, after = 0;
+    uint32_t in_irq = 0, driver = 0, serial = 0, after = 0;
     bool have_after = false;
 };
 
+// The tick of the kind with the longest interrupt.
 Cell cell(const PathResult& r, const Row& row)
 {
     Cell c;
-    std::vector<uint32_t> w;
-    for (const auto& t : row.pick(r)) w.push_back(t.cycles);
-    if (w.empty()) return c;
+    const auto ticks = row.pick(r);
+    if (ticks.empty()) return c;
+    size_t worst = 0;
+    for (size_t i = 1; i < ticks.size(); ++i)
+        if (ticks[i].cycles > ticks[worst].cycles) worst = i;
+    const Tick& t = ticks[worst];
     c.have = true;
-    c.in_irq = figure(w).max;
-    c.driver = c.in_irq > r.base ? c.in_irq - r.base : 0;
+    c.in_irq = t.cycles;
+    c.serial = t.serial;
+    c.driver = t.cycles > r.base + t.serial ? t.cycles - r.base - t.serial : 0;
     if (row.after) {
         auto a = row.after(r);
         if (!a.empty()) {
             c.have_after = true;
-            uint32_t whole = figure(a).max;
-            c.after = whole > c.driver ? whole - c.driver : 0;
+            const uint32_t whole = figure(a).max, own = t.cycles > r.base ? t.cycles - r.base : 0;
+            c.after = whole > own ? whole - own : 0;
         }
     }
     return c;
@@ -106,14 +111,6 @@ std::string num(uint32_t v)
 {
     std::string s = std::to_string(v);
     for (int i = (int)s.size() - 3; i > 0; i -= 3) s.insert((size_t)i, ",");
-    return s;
-}
-
-std::string text_cell(const Cell& c)
-{
-    if (!c.have) return "-";
-    std::string s = num(c.in_irq) + " (driver " + num(c.driver) + ")";
-    if (c.have_after) s += ", then " + num(c.after);
     return s;
 }
 
@@ -147,17 +144,32 @@ int main(int argc, char** argv)
         std::snprintf(buf, sizeof buf, fmt, a...);
         out += buf;
     };
-    add("Instructions of the DOS build per timer tick, the largest of each kind (DOSBox 0.74, normal core, "
+    add("Instructions per timer tick, the longest of each kind of pass (DOSBox 0.74, normal core, "
         "cycles=fixed %d: one instruction a cycle, each rep step one more). In the timer interrupt: from "
-        "INT 08h to its return, BIOS included; driver: its share of that, timer hook included; then: what "
-        "follows in the same tick (the serial extension's transmit interrupts).\n\n",
+        "INT 08h to its return, BIOS, serial extension and partner included; driver: SINTROVA's own "
+        "instructions in it, its timer hook included; serial extension: inside the driver's INT 14h calls; "
+        "afterwards: what the tick then takes from the foreground (the serial extension's transmit "
+        "interrupts).\n\n",
         o.cycles);
-    add("| Pass | Coprocessor path | Software path |\n|---|---|---|\n");
-    uint32_t worst = 0;
-    for (const auto& row : ROWS) {
-        Cell a = cell(r[0], row), b = cell(r[1], row);
-        worst = std::max({worst, a.in_irq, b.in_irq});
-        add("| %s | %s | %s |\n", row.name, text_cell(a).c_str(), text_cell(b).c_str());
+    uint32_t worst = 0, worst_driver = 0, worst_light = 0;
+    const char* path_name[2] = {"Coprocessor path", "Software path"};
+    for (int p = 0; p < 2; ++p) {
+        add("%s | In the timer interrupt | Driver, hook included | Serial extension | Afterwards in the tick\n"
+            "|---|---|---|---|---|\n",
+            path_name[p]);
+        for (const auto& row : ROWS) {
+            Cell c = cell(r[p], row);
+            if (!c.have) {
+                add("| %s | - | - | - | - |\n", row.name);
+                continue;
+            }
+            worst = std::max(worst, c.in_irq);
+            worst_driver = std::max(worst_driver, c.driver);
+            if (&row - ROWS < 2) worst_light = std::max(worst_light, c.driver);
+            add("| %s | %s | %s | %s | %s |\n", row.name, num(c.in_irq).c_str(), num(c.driver).c_str(),
+                num(c.serial).c_str(), c.have_after ? num(c.after).c_str() : "-");
+        }
+        add("\n");
     }
     add("\nThe timer interrupt without the driver: %s instructions (DOSBox's BIOS handler and INT 1Ch, and "
         "the meter's own 3); with the serial extension and the partner's timer hook: %s.\n\n",
@@ -171,11 +183,14 @@ int main(int argc, char** argv)
         auto a = r[0].service.find(fn);
         add("| %s | %s |\n", name, a == r[0].service.end() ? "-" : num(a->second).c_str());
     }
-    add("\nHold-off of every other interrupt during the longest pass (%s instructions), at %.0f clocks an "
-        "instruction on a 386SX at %.0f MHz: %.2f ms; at %.0f on a 486DX at %.0f MHz: %.2f ms. A UART "
-        "without a FIFO loses a character after 1.04 ms at 9600 bit/s.\n",
-        num(worst).c_str(), SX16_CPI, SX16_MHZ, ms(worst, SX16_MHZ, SX16_CPI), DX33_CPI, DX33_MHZ,
-        ms(worst, DX33_MHZ, DX33_CPI));
+    add("\nLongest: %s instructions in the timer interrupt, %s of them the driver's; a pass between cycles "
+        "or in phases 1 to 19: %s at most.\n\n",
+        num(worst).c_str(), num(worst_driver).c_str(), num(worst_light).c_str());
+    add("Hold-off of every other interrupt during the longest timer interrupt, at %.0f clocks an instruction "
+        "on a 386SX at %.0f MHz: %.2f ms (the driver's part %.2f ms); at %.0f on a 486DX at %.0f MHz: "
+        "%.2f ms (%.2f ms). A UART without a FIFO loses a character after 1.04 ms at 9600 bit/s.\n",
+        SX16_CPI, SX16_MHZ, ms(worst, SX16_MHZ, SX16_CPI), ms(worst_driver, SX16_MHZ, SX16_CPI), DX33_CPI,
+        DX33_MHZ, ms(worst, DX33_MHZ, DX33_CPI), ms(worst_driver, DX33_MHZ, DX33_CPI));
     std::fputs(out.c_str(), stdout);
     if (!md.empty()) {
         FILE* f = std::fopen(md.c_str(), "w");

@@ -2,7 +2,10 @@
 #include <algorithm>
 #include <filesystem>
 #include <sstream>
+#include <cstring>
+#include <fstream>
 #include "bench/host/harness.h"
+#include "bench/host/linefeed.h"
 
 namespace passcost {
 
@@ -13,7 +16,7 @@ std::vector<Tick> parse_ticks(const std::string& text)
     for (std::string l; std::getline(in, l);) {
         Tick t;
         std::istringstream w(l);
-        if (w >> t.cycles >> t.loops >> t.phase_before >> t.phase_after >> t.cmd) v.push_back(t);
+        if (w >> t.cycles >> t.loops >> t.serial >> t.phase_before >> t.phase_after >> t.cmd) v.push_back(t);
     }
     return v;
 }
@@ -147,6 +150,87 @@ PathResult run_path(bool coprocessor, const Options& o)
         uint32_t c = 0;
         if (in >> ah >> c) res.service[fn] = c;
     }
+    res.ok = true;
+    return res;
+}
+
+namespace {
+
+// The partner's schedule: one range rate a second, a satellite passing
+// from receding to approaching (range rate / c from +2e-5 to -2e-5).
+void write_schedule(const std::string& path, int values)
+{
+    std::ofstream f(path, std::ios::binary);
+    const uint16_t head[2] = {18, (uint16_t)values};
+    f.write((const char*)head, sizeof head);
+    for (int i = 0; i < values; ++i) {
+        double r = 2e-5 - 4e-5 * i / (values > 1 ? values - 1 : 1);
+        f.write((const char*)&r, sizeof r);
+    }
+}
+
+}  // namespace
+
+FifoResult run_fifoless(const FifoOptions& o)
+{
+    FifoResult res;
+    bench::LineFeed feed(960);   // 9600 bit/s, 10 bits a character
+    if (!feed.port()) {
+        res.error = "no listener for COM2";
+        return res;
+    }
+    bench::StationOptions so;
+    so.cycles = "fixed " + std::to_string(o.cycles);
+    // rxdelay:0: the emulated UART takes the next character when it is due
+    // and overruns if the last one was not read, instead of holding the
+    // line back for up to 20 ms.
+    so.serial_extra = {"serial2=nullmodem server:127.0.0.1 port:" + std::to_string(feed.port()) +
+                       " transparent:1 rxdelay:0"};
+    so.timeout_s = 60 + o.ticks / 18 / std::max(1, o.speedup);
+    bench::Station s(o.coprocessor ? "fifoless-fpu" : "fifoless-soft", so);
+    struct Cleanup {
+        std::string dir;
+        bool keep;
+        ~Cleanup() { if (!keep) std::filesystem::remove_all(dir); }
+    } cleanup{s.folder(), o.keep};
+    for (const char* t : {"SINTROVA", "SEREXT", "PARTNER", "PROBE", "RXCOUNT"}) s.tool(t);
+    if (!s.missing().empty()) {
+        res.error = "not built: " + s.missing();
+        return res;
+    }
+    write_schedule(s.folder() + "/PASS.SCH", std::min(4000, o.ticks / 18 + 2));
+    if (!o.coprocessor) s.line("PROBE NOFPU");
+    s.line("SEREXT");
+    s.line("PARTNER PASS.SCH");
+    s.step("INST", "SINTROVA /ui=18");
+    s.line("PROBE CALL 1C");
+    s.line("PROBE WAIT 2");
+    s.line("PROBE CALL 23");
+    s.line("PROBE WAIT 2");
+    if (o.speedup > 1) s.line("PROBE PIT " + bench::hex((uint32_t)(65536 / o.speedup)));
+    s.line("RXCOUNT 2 " + std::to_string(o.ticks) + " > RX.OUT");
+    if (o.speedup > 1) s.line("PROBE PIT 0");
+    auto r = s.go();
+    feed.stop();
+    res.sent = feed.sent();
+    if (r.timed_out) {
+        res.error = "DOSBox timed out";
+        return res;
+    }
+    if (s.status("INST") != 0) {
+        res.error = "the driver did not install: " + s.out("INST");
+        return res;
+    }
+    std::istringstream in(s.out("RX"));
+    std::string w1, w2, w3, w4;
+    int fifo = 0;
+    if (!(in >> w1 >> res.received >> w2 >> res.lost >> w3 >> res.overruns >> w4 >> fifo) || w1 != "received") {
+        res.error = "RXCOUNT: " + s.out("RX");
+        return res;
+    }
+    res.fifo_left = fifo != 0;
+    for (const auto& c : s.trx().commands())
+        if (c.text.rfind("FA", 0) == 0 || c.text.rfind("FB", 0) == 0) ++res.updates;
     res.ok = true;
     return res;
 }

@@ -14,6 +14,7 @@ namespace passcost {
 struct Tick {
     uint32_t cycles = 0;   // INT 08h entry to its return
     uint32_t loops = 0;    // foreground loop iterations in the tick before
+    uint32_t serial = 0;   // of `cycles`, inside INT 14h (the serial extension)
     int phase_before = 0, phase_after = 0, cmd = 0;
 };
 
@@ -53,5 +54,27 @@ struct Options {
 };
 
 PathResult run_path(bool coprocessor, const Options& o);
+
+// A foreground program on COM2 receives a steady 9600 bit/s stream, the
+// UART's FIFO off, while the driver tracks at /ui=18 with the display on
+// and both bands updated (the partner delivers once a second).
+struct FifoOptions {
+    int cycles = 2667;
+    int ticks = 10920;      // of tracking: 10 minutes at 18.2 ticks a second
+    int speedup = 1;        // the PIT that much faster (every part counts ticks)
+    bool coprocessor = true;
+    bool keep = false;
+};
+
+struct FifoResult {
+    bool ok = false;
+    std::string error;
+    uint64_t received = 0, lost = 0, overruns = 0;
+    bool fifo_left = false;   // the UART still reported a FIFO
+    int updates = 0;          // band updates the transceiver received meanwhile
+    uint64_t sent = 0;        // bytes the line sent in all
+};
+
+FifoResult run_fifoless(const FifoOptions& o);
 
 }  // namespace passcost

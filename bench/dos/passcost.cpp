@@ -12,8 +12,9 @@
 //
 // phase, cmd, icount, interval: offsets (hex) of the driver's upd_phase,
 // upd_command, icount and interval in the segment of the INT 64h vector.
-// A tick line reads "cycles loops phase-before phase-after command"; the
-// SVC line "ah cycles". For function 03h DS:DX holds the range rate 1.5e-6.
+// A tick line reads "cycles loops serial phase-before phase-after command"
+// (serial: the cycles of that tick spent inside INT 14h); the SVC line
+// "ah cycles". For function 03h DS:DX holds the range rate 1.5e-6.
 #include "platform/bench_cost.h"
 #include "platform/bench_dos.h"
 #include "platform/cpu.h"
@@ -22,7 +23,7 @@
 #include "runtime/num.h"
 #include "runtime/str.h"
 
-enum : uint8_t { VEC_PIT = 0x08, SVC_TRIES = 8 };
+enum : uint8_t { VEC_PIT = 0x08, VEC_SERIAL_BIOS = 0x14, SVC_TRIES = 8 };
 
 static const uint8_t RR_1_5E6[8] = {0x54, 0xE4, 0x10, 0x71, 0x73, 0x2A, 0xB9, 0x3E};
 static char text[16];
@@ -52,7 +53,9 @@ static void hook_on()
     cost_max = 0;   // pass everything through until asked to record
     irq_disable();
     cost_chain = vec_read(VEC_PIT);
+    cost_chain14 = vec_read(VEC_SERIAL_BIOS);
     vec_write(VEC_PIT, far_of(my_segment(), (const void*)bench_cost_isr8));
+    vec_write(VEC_SERIAL_BIOS, far_of(my_segment(), (const void*)bench_cost_isr14));
     irq_enable();
 }
 
@@ -60,6 +63,7 @@ static void hook_off()
 {
     irq_disable();
     vec_write(VEC_PIT, cost_chain);
+    vec_write(VEC_SERIAL_BIOS, cost_chain14);
     irq_enable();
 }
 
@@ -80,8 +84,8 @@ static void record(uint16_t n)
     cost_loop();
     for (uint16_t i = 0; i < n; ++i) {
         const CostRec& r = cost_rec[i];
-        out_printf("%lu %lu %u %u %u\n", r.cycles, r.loops, (uint32_t)r.phase_before, (uint32_t)r.phase_after,
-                   (uint32_t)r.cmd_before);
+        out_printf("%lu %lu %lu %u %u %u\n", r.cycles, r.loops, r.serial, (uint32_t)r.phase_before,
+                   (uint32_t)r.phase_after, (uint32_t)r.cmd_before);
     }
 }
 

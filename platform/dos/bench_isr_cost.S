@@ -4,7 +4,10 @@
 // handler as an interrupt (the BIOS, its INT 1Ch and everything hooked
 // there), and reads the counter again once that has returned. Between the
 // two readings lie only the store of the first, the pushf and the far call
-// of its own. The driver's fields are read outside that window.
+// of its own. The driver's fields are read outside that window. A second
+// hook in front of INT 14h counts the cycles of the serial extension's
+// calls inside the window apart; its own few instructions per call count
+// with the extension.
     .code16
     .text
 
@@ -20,8 +23,9 @@ bench_cost_isr8:
     pushl %edx
     pushl %esi
     pushw %fs
-    shll $4, %ebx
+    shll $5, %ebx
     addl $cost_rec, %ebx
+    movl $0, %cs:cost_serial
     // The foreground loop's count for the tick that ends here; it counts
     // the next one from 0.
     cmpb $0, %cs:cost_looping
@@ -34,10 +38,10 @@ bench_cost_isr8:
     movw %ax, %fs
     movw %cs:cost_off_phase, %si
     movw %fs:(%si), %ax
-    movw %ax, %cs:8(%ebx)
+    movw %ax, %cs:12(%ebx)
     movw %cs:cost_off_cmd, %si
     movb %fs:(%si), %al
-    movb %al, %cs:12(%ebx)
+    movb %al, %cs:16(%ebx)
 3:  rdtsc
     movl %eax, %cs:(%ebx)
     pushfw
@@ -45,13 +49,15 @@ bench_cost_isr8:
     rdtsc
     subl %cs:(%ebx), %eax
     movl %eax, %cs:(%ebx)
+    movl %cs:cost_serial, %eax
+    movl %eax, %cs:8(%ebx)
     movw %cs:cost_seg, %ax
     testw %ax, %ax
     jz 4f
     movw %ax, %fs
     movw %cs:cost_off_phase, %si
     movw %fs:(%si), %ax
-    movw %ax, %cs:10(%ebx)
+    movw %ax, %cs:14(%ebx)
 4:  incw %cs:cost_n
     movw %cs:cost_n, %ax
     cmpw %cs:cost_max, %ax
@@ -62,6 +68,28 @@ bench_cost_isr8:
     popl %edx
     popl %eax
     popl %ebx
+    iret
+
+// INT 14h: the previous handler's cycles into cost_serial. The caller gets
+// its own flags back, as from the handler it called (the driver ignores
+// the flags of INT 14h).
+    .globl bench_cost_isr14
+bench_cost_isr14:
+    pushl %eax
+    pushl %edx
+    rdtsc
+    movl %eax, %cs:cost_t14
+    popl %edx
+    popl %eax
+    pushfw
+    lcallw *%cs:cost_chain14
+    pushl %eax
+    pushl %edx
+    rdtsc
+    subl %cs:cost_t14, %eax
+    addl %eax, %cs:cost_serial
+    popl %edx
+    popl %eax
     iret
 
 // void cost_loop(): counts in ECX, which the hook takes and clears at
@@ -123,10 +151,16 @@ cost_int64:
 
     .data
     .balign 4
-    .globl cost_chain, cost_seg, cost_off_phase, cost_off_cmd, cost_n, cost_max, cost_done
+    .globl cost_chain, cost_chain14, cost_seg, cost_off_phase, cost_off_cmd, cost_n, cost_max, cost_done
 cost_chain:
     .long 0
+cost_chain14:
+    .long 0
 cost_t0:
+    .long 0
+cost_t14:
+    .long 0
+cost_serial:
     .long 0
 cost_seg:
     .word 0
@@ -147,6 +181,6 @@ cost_looping:
     .balign 16
     .globl cost_rec
 cost_rec:
-    .space 16 * 1024
+    .space 32 * 1024
 
     .section .note.GNU-stack, "", @progbits

@@ -1,0 +1,74 @@
+#include "bench/host/linefeed.h"
+#include <arpa/inet.h>
+#include <cerrno>
+#include <chrono>
+#include <netinet/in.h>
+#include <netinet/tcp.h>
+#include <poll.h>
+#include <sys/socket.h>
+#include <unistd.h>
+#include <vector>
+
+namespace bench {
+
+LineFeed::LineFeed(int bytes_per_s) : rate_(bytes_per_s)
+{
+    listen_fd_ = socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    if (listen_fd_ < 0) return;
+    int one = 1;
+    setsockopt(listen_fd_, SOL_SOCKET, SO_REUSEADDR, &one, sizeof one);
+    sockaddr_in a{};
+    a.sin_family = AF_INET;
+    a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    socklen_t len = sizeof a;
+    if (bind(listen_fd_, (sockaddr*)&a, sizeof a) != 0 || listen(listen_fd_, 1) != 0 ||
+        getsockname(listen_fd_, (sockaddr*)&a, &len) != 0) {
+        close(listen_fd_);
+        listen_fd_ = -1;
+        return;
+    }
+    port_ = ntohs(a.sin_port);
+    thread_ = std::thread([this] { run(); });
+}
+
+LineFeed::~LineFeed() { stop(); }
+
+void LineFeed::stop()
+{
+    stop_ = true;
+    if (thread_.joinable()) thread_.join();
+    if (listen_fd_ >= 0) close(listen_fd_);
+    listen_fd_ = -1;
+}
+
+void LineFeed::run()
+{
+    int conn = -1;
+    while (!stop_ && conn < 0) {
+        pollfd p{listen_fd_, POLLIN, 0};
+        if (poll(&p, 1, 20) > 0) conn = accept4(listen_fd_, nullptr, nullptr, SOCK_CLOEXEC);
+    }
+    if (conn < 0) return;
+    int one = 1;
+    setsockopt(conn, IPPROTO_TCP, TCP_NODELAY, &one, sizeof one);
+    const auto t0 = std::chrono::steady_clock::now();
+    uint64_t n = 0;
+    std::vector<uint8_t> chunk;
+    while (!stop_) {
+        // What is due by now, sent in the small pieces a line delivers.
+        const double s = std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
+        const uint64_t due = (uint64_t)(s * rate_);
+        chunk.clear();
+        for (uint64_t i = n; i < due; ++i) chunk.push_back((uint8_t)i);
+        if (!chunk.empty()) {
+            ssize_t w = send(conn, chunk.data(), chunk.size(), MSG_NOSIGNAL | MSG_DONTWAIT);
+            if (w > 0) n += (uint64_t)w;
+            else if (w < 0 && errno != EAGAIN && errno != EWOULDBLOCK) break;
+            sent_ = n;
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(2));
+    }
+    close(conn);
+}
+
+}  // namespace bench
