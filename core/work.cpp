@@ -130,17 +130,33 @@ static void phase_band1()
     st.icount = 0;
 }
 
+// The cycle's part of a pass while it only compares and counts: nothing
+// between cycles, the next phase in phases 1 to 19. False when phase 0 or
+// phase 20 is due (or a phase out of range, which ends the cycle).
+static bool cycle_counts()
+{
+    if (*(volatile uint16_t*)&st.icount < st.interval) return true;
+    uint16_t phase = st.upd_phase;
+    if (phase == 0 || phase >= LAST_PHASE) return false;
+    st.upd_phase = (uint16_t)(phase + 1);
+    return true;
+}
+
 void sintrova_work()
 {
     xerror_save();
     // Read once: the service interrupt may store a newer code meanwhile.
     uint8_t code = *(volatile uint8_t*)&st.upd_command;
     if (code) execute(code);
-    if (*(volatile uint16_t*)&st.icount >= st.interval) {
-        uint16_t phase = st.upd_phase;
-        if (phase == 0) phase_band2();
-        else if (phase < LAST_PHASE) st.upd_phase = (uint16_t)(phase + 1);
-        else phase_band1();   // 20, or a phase out of range: end the cycle
+    if (!cycle_counts()) {
+        if (st.upd_phase == 0) phase_band2();
+        else phase_band1();
     }
     xerror_restore();
+}
+
+uint32_t work_light()
+{
+    if (*(volatile uint8_t*)&st.upd_command) return 0;
+    return cycle_counts();
 }

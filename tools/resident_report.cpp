@@ -390,6 +390,7 @@ int main(int argc, char** argv)
     std::vector<std::string> unused;
     const int decide = std::max({deepest(p, "tick_decide", unused, ignored, stack),
                                  deepest(p, "idle_decide", unused, ignored, stack),
+                                 deepest(p, "work_light", unused, ignored, stack),
                                  deepest(p, "pass_done", unused, ignored, stack)});
     const int foreign = HOOK_FRAME + decide;
     const int tick = BIOS_TIMER + foreign + PREVIOUS_1C + ISR64_FRAME;

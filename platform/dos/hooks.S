@@ -2,9 +2,11 @@
 // work only. Each saves the interrupted program's whole register set, passes
 // the interrupt on to the handler that was there before, and asks compiled
 // code (tick_decide / idle_decide, tiny leaves that still run on the
-// interrupted program's stack) whether a work pass may run now. A pass runs
-// on the driver's own stack at st.mystack, with interrupts enabled; the
-// switches onto it and back are made with interrupts disabled.
+// interrupted program's stack) whether a work pass may run now. The timer
+// hook lets work_light, another such leaf, do the pass of most ticks right
+// there; any other pass runs on the driver's own stack at st.mystack, with
+// interrupts enabled; the switches onto it and back are made with
+// interrupts disabled.
 //
 // Compiled code assumes DS = ES = SS's segment for its data, the direction
 // flag clear and the upper half of ESP zero, and it clobbers the upper
@@ -80,9 +82,14 @@ isr1C:
     calll tick_decide
     testl %eax, %eax
     jz 1f
+    // Most ticks need no more than work_light, and nothing of the stack
+    // switch; interrupts stay disabled for it.
+    calll work_light
+    testl %eax, %eax
+    jnz 2f
     RUN_PASS
     sti
-    calll pass_done
+2:  calll pass_done
 1:  LEAVE_HOOK
 
     .globl isr28
