@@ -3,17 +3,19 @@
 #include "core/display.h"
 #include "core/state.h"
 #include "platform/farmem.h"
-#include "runtime/num.h"
 #include "runtime/str.h"
 
 static const uint16_t COLS = 80;
 static const uint16_t FIELD_COL = 60;
 static const uint16_t FIELD_WIDTH = 12;
 
-// The one text buffer of the number fields (the longest 32-bit text, 11
-// characters, and the terminator fit), with its count of cells to write.
-static char field[FIELD_WIDTH + 1];
-static uint16_t field_len;
+// The cells of one number field, attribute included, built here and then
+// written in one run: each cell's address is taken once. Filled with
+// blanks two cells at a time.
+static union {
+    uint16_t w[FIELD_WIDTH];
+    uint32_t pair[FIELD_WIDTH / 2];
+} cells;
 
 void justr(char* text, uint16_t width, char fill)
 {
@@ -43,25 +45,36 @@ void fmtfreq(char* text)
     text[8] = '.';
 }
 
-static void put(uint16_t row, uint16_t col, char c)
+static FarAddr cell_at(uint16_t row, uint16_t col) { return far_add(st.screen, (uint16_t)((row * COLS + col) * 2)); }
+
+static uint16_t cell(char c) { return (uint16_t)(st.attr + (uint8_t)c); }
+
+// Where justr and then fmtfreq put the characters of a number's text,
+// from its last character on: the twelve-character field keeps the last
+// ten, in three groups with the dots at 4 and 8 between them.
+static const uint8_t CHAR_AT[10] = {11, 10, 9, 7, 6, 5, 3, 2, 1, 0};
+
+// The field of a number as justr and fmtfreq make it, built in place:
+// the digits and the sign into their positions, blanks elsewhere. A 32-bit
+// number has at most ten digits.
+static void show_number(uint16_t row, uint32_t magnitude, bool negative)
 {
-    FarAddr cell = far_add(st.screen, (uint16_t)((row * COLS + col) * 2));
-    far_wr16(cell, (uint16_t)(st.attr + (uint8_t)c));
+    const uint32_t blanks = cell(' ') * 0x10001u;
+    for (uint16_t i = 0; i < FIELD_WIDTH / 2; ++i) cells.pair[i] = blanks;
+    cells.w[4] = cells.w[8] = cell('.');
+    const uint16_t zero = cell('0');
+    const uint8_t* at = CHAR_AT;
+    do {
+        const uint16_t digit = (uint16_t)(magnitude % 10);
+        magnitude /= 10;
+        cells.w[*at++] = (uint16_t)(zero + digit);
+    } while (magnitude);
+    if (negative && at < CHAR_AT + sizeof CHAR_AT) cells.w[*at] = cell('-');
+    far_write(cell_at(row, FIELD_COL), cells.w, sizeof cells.w);
 }
 
-// Justified, regrouped and written to columns 60 to 71 of `row`; at most
-// the field's width whatever the text.
-static void show_field(uint16_t row)
-{
-    justr(field, FIELD_WIDTH, ' ');
-    fmtfreq(field);
-    field_len = str_len(field);
-    if (field_len > FIELD_WIDTH) field_len = FIELD_WIDTH;
-    for (uint16_t i = 0; i < field_len; ++i) put(row, (uint16_t)(FIELD_COL + i), field[i]);
-}
-
-static void show_signed(uint16_t row, int32_t v) { itoa10(v, field); show_field(row); }
-static void show_unsigned(uint16_t row, uint32_t v) { utoa10(v, field); show_field(row); }
+static void show_signed(uint16_t row, int32_t v) { show_number(row, v < 0 ? 0u - (uint32_t)v : (uint32_t)v, v < 0); }
+static void show_unsigned(uint16_t row, uint32_t v) { show_number(row, v, false); }
 
 // Ten characters are shown: a value below -999,999,999 would lose its
 // sign, so it shows as that bound.
@@ -80,8 +93,10 @@ void display(uint16_t band)
     show_unsigned(5, st.base_freq[band]);
     show_signed(6, shown_shift(st.doppler[band]));
     show_unsigned(7, st.freq[band]);
-    put(4, 58, st.bnd_flag_ch[band]);
-    put(7, 73, st.uflag ? 'U' : st.osflag ? 'O' : '-');
-    put(7, 74, bands_letter(st.bflag));
-    put(7, 75, (st.invflag || st.itflag) ? 'I' : '-');
+    far_wr16(cell_at(4, 58), cell(st.bnd_flag_ch[band]));
+    // Columns 73 to 75 of row 7: update state, bands updated, inversion.
+    cells.w[0] = cell(st.uflag ? 'U' : st.osflag ? 'O' : '-');
+    cells.w[1] = cell(bands_letter(st.bflag));
+    cells.w[2] = cell((st.invflag || st.itflag) ? 'I' : '-');
+    far_write(cell_at(7, 73), cells.w, 3 * sizeof cells.w[0]);
 }

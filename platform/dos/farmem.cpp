@@ -38,6 +38,35 @@ void far_wr32(FarAddr a, uint32_t v)
     asm volatile("movw %w0, %%fs\n\tmovl %2, %%fs:(%k1)" : : "r"(a.seg), "r"((uint32_t)a.off), "r"(v) : "memory");
 }
 
+// A string move in dwords, then the bytes left over. ES is the far segment
+// only inside the statement; an interrupt handler sets its own segments.
+void far_write(FarAddr dst, const void* src, uint16_t n)
+{
+    uint32_t s = (uint32_t)src, d = dst.off, words = n >> 2, rest = n & 3u;
+    asm volatile("pushw %%es\n\t"
+                 "movw %w4, %%es\n\t"
+                 "rep movsl\n\t"
+                 "movw %%dx, %%cx\n\t"
+                 "rep movsb\n\t"
+                 "popw %%es"
+                 : "+S"(s), "+D"(d), "+c"(words), "+d"(rest)
+                 : "r"(dst.seg)
+                 : "memory");
+}
+
+// The source segment through FS; the destination is ours (ES = DS).
+void far_read(void* dst, FarAddr src, uint16_t n)
+{
+    uint32_t s = src.off, d = (uint32_t)dst, words = n >> 2, rest = n & 3u;
+    asm volatile("movw %w4, %%fs\n\t"
+                 "rep movsl %%fs:(%%si), %%es:(%%di)\n\t"
+                 "movw %%dx, %%cx\n\t"
+                 "rep movsb %%fs:(%%si), %%es:(%%di)"
+                 : "+S"(s), "+D"(d), "+c"(words), "+d"(rest)
+                 : "r"(src.seg)
+                 : "memory");
+}
+
 uint16_t my_segment()
 {
     uint16_t s;
