@@ -7,10 +7,16 @@
 #include "platform/fpu.h"
 #include "resident/context.h"
 
+// Only the coprocessor path does floating-point work, so only it takes the
+// save and restore bracket. The software path is integer arithmetic on the
+// bits of the double and calls no floating-point support: putting the
+// installation's vectors in place for it would protect nothing, and would
+// show an interrupt handler that uses the foreground's support the wrong
+// ones meanwhile; the foreground's vectors stay as they are.
 int16_t calc_doppler(uint16_t band)
 {
     uint8_t coproc = st.numcoflag;
-    if (coproc) fnsave(); else swap_fpvec();
+    if (coproc) fnsave();
 
     // The service interrupt may be writing rr_in right now; rr_flag tells.
     if (*(volatile uint8_t*)&st.rr_flag == 0) {
@@ -20,7 +26,7 @@ int16_t calc_doppler(uint16_t band)
     uint32_t hz = st.base_freq[band];
     st.dop_hz = coproc ? fpu_shift(hz, st.range_rate) : soft_shift(hz, st.range_rate);
 
-    if (coproc) frstor(); else restore_old_fpvec();
+    if (coproc) frstor();
     return st.dop_hz;
 }
 
