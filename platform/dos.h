@@ -7,9 +7,11 @@
 // major * 256 + minor, as DOS function 30h reports them (minor 10 = x.10).
 uint16_t dos_version();
 
-// Extended error: function 59h (BX = 0) returns its registers in r;
-// function 5D0Ah makes the 11-word record at `rec` current.
-void dos_xerror_get(Regs& r);
+// Extended error: function 59h (BX = 0); AX, BX, CX, DX, SI, DI, DS and
+// ES as it returns them, in that order, into rec[0..7] (DS as DOS leaves
+// it, ours unless the error names a place). Function 5D0Ah makes the
+// 11-word record at `rec` current.
+void dos_xerror_get(uint16_t* rec);
 void dos_xerror_set(const void* rec);
 
 // Address of the InDOS byte (function 34h).

@@ -76,11 +76,12 @@ uint16_t equipment_word() { return far_rd16(far_addr(0x40, 0x10)); }
 uint8_t video_mode() { return far_rd8(far_addr(0x40, 0x49)); }
 
 uint16_t dos_version() { return (uint16_t)((pc::s.dos.version & 0xFF) << 8 | pc::s.dos.version >> 8); }
-void dos_xerror_get(Regs& r)
+void dos_xerror_get(uint16_t* rec)
 {
-    Regs x = pc::s.dos.xerror;
-    x.ds = r.ds;   // DS is the caller's; DOS hands back the rest
-    r = x;
+    const Regs& x = pc::s.dos.xerror;
+    // DS is the caller's; DOS hands back the rest.
+    const uint16_t got[8] = {x.ax, x.bx, x.cx, x.dx, x.si, x.di, my_segment(), x.es};
+    for (int i = 0; i < 8; ++i) rec[i] = got[i];
 }
 void dos_xerror_set(const void* rec)
 {
