@@ -3,8 +3,6 @@
 // read back; the write results are ignored (the next update resends).
 #include "core/trx.h"
 #include "core/state.h"
-#include "runtime/num.h"
-#include "runtime/str.h"
 #include "serial/serial.h"
 
 // Digits of the frequency field: FA/FB take eleven, so a nine-digit
@@ -35,12 +33,14 @@ uint16_t conv_freq(char* cmdbuf, uint32_t hz, int16_t band)
 {
     int16_t vfo = st.vfo[band];
     if (vfo != 0 && vfo != 1) return 0;
-    char text[11];
-    uint16_t n = utoa10(hz, text);   // 1 to 10 digits, always within the field
     cmdbuf[0] = 'F';
     cmdbuf[1] = vfo ? 'B' : 'A';
-    mem_fill(cmdbuf + 2, '0', (uint16_t)(FREQ_DIGITS - n));
-    mem_copy(cmdbuf + 2 + FREQ_DIGITS - n, text, n);
+    // The digits from the last on; a 32-bit number has at most ten, so the
+    // field always starts with a zero.
+    for (char* d = cmdbuf + 2 + FREQ_DIGITS; d > cmdbuf + 2;) {
+        *--d = (char)('0' + hz % 10);
+        hz /= 10;
+    }
     cmdbuf[FREQ_CMD_LEN - 1] = ';';
     cmdbuf[FREQ_CMD_LEN] = 0;
     return FREQ_CMD_LEN;
