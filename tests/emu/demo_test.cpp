@@ -46,10 +46,12 @@ TEST_P(DemoPass, DosboxAndHostSendTheSameFrequencies)
     if (r.problem.rfind("missing:", 0) == 0) GTEST_SKIP() << r.problem;
     ASSERT_EQ(r.problem, "");
 
-    // The link start-up comes first, with the configured base frequencies.
+    // The link start-up comes first, with the satellite's uplink and
+    // downlink as the base frequencies (the ISS's cross-band repeater).
+    EXPECT_EQ(r.command_line.substr(0, 28), "/f1=145990000 /f2=437800000 ");
     ASSERT_EQ(r.startup.size(), 9u);
-    EXPECT_EQ(r.startup[4].text, "FA00145900000;");
-    EXPECT_EQ(r.startup[8].text, "FA00435300000;");
+    EXPECT_EQ(r.startup[4].text, "FA00145990000;");
+    EXPECT_EQ(r.startup[8].text, "FA00437800000;");
     EXPECT_TRUE(r.startup_ok);
 
     // Then the tracking commands, the same as the host's, in order.
@@ -71,10 +73,10 @@ TEST_P(DemoPass, DosboxAndHostSendTheSameFrequencies)
     EXPECT_NEAR(r.tick_rate, r.nominal_tick_rate, r.nominal_tick_rate * 0.01);
     EXPECT_FALSE(r.overrun);
 
-    // Nothing the transceiver held strayed far from the true frequency: a
-    // second band-2 step of the pass at most (about 170 Hz/s near closest
-    // approach on this pass, times a cycle and a delivery period).
-    double worst = 170.0 * (c.interval + 20 + c.period) / passmodel::TICKS_PER_S + 100;
+    // Nothing the transceiver held strayed far from the true frequency: at
+    // most the band's steepest change over a cycle and a delivery period.
+    double worst = passmodel::largest_slope_hz_s(r.ps, r.band_hz[1]) * (c.interval + 20 + c.period) /
+                       passmodel::TICKS_PER_S + 100;
     EXPECT_LT(r.acc[1].max_abs_hz, worst);
     EXPECT_LT(r.acc[0].max_abs_hz, worst / 3 + 100);
 
@@ -91,7 +93,7 @@ TEST_P(DemoPass, DosboxAndHostSendTheSameFrequencies)
     ASSERT_GE(recent.size(), 2u);
     ASSERT_EQ(r.status[3].size(), 18u);
     EXPECT_EQ(r.status[0][0], 'S');
-    EXPECT_EQ(r.status[1].substr(2, 12), " 435.300.000");
+    EXPECT_EQ(r.status[1].substr(2, 12), " 437.800.000");
     std::string last = r.status[3].substr(2, 12);
     EXPECT_TRUE(last == recent.back() || last == recent[recent.size() - 2]) << last;
     EXPECT_EQ(r.status[3].substr(15, 3), "U&-");
