@@ -50,14 +50,21 @@ stretch make_stretch(const pass& ps)
     return s;
 }
 
-hostpass::run driver(const stretch& s, uint16_t interval, uint16_t period)
+// The driver with these settings on the pass's bands, the partner
+// delivering every `period` ticks.
+hostpass::run driver(const stretch& s, hostpass::settings set, uint16_t period)
 {
     uint32_t count = (uint32_t)(s.nticks / period + 2);
-    hostpass::settings set;
     set.base_hz[0] = s.ps->band_hz[0];
     set.base_hz[1] = s.ps->band_hz[1];
-    set.interval = interval;
     return hostpass::drive(set, schedule_values(*s.ps, s.t0, period, (uint16_t)count), period, 0, s.nticks);
+}
+
+hostpass::settings with_ui(uint16_t interval)
+{
+    hostpass::settings set;
+    set.interval = interval;
+    return set;
 }
 
 struct both {
@@ -74,8 +81,8 @@ both measure(const stretch& s, const hostpass::run& r)
 
 // The comparison's column sets: each is one way of keeping the transceiver
 // tuned, run on the same stretch and measured on the same ticks. The first
-// is the reference the others are set against; another driver setting is
-// one more entry.
+// is the reference the others are set against. Another driver setting is
+// one more entry: settings that say it, handed to driver().
 struct column_set {
     std::string title;
     std::string legend;
@@ -91,10 +98,10 @@ const std::vector<column_set>& column_sets()
          [](const stretch& s) { return tracker::run(*s.ps, s.t0, s.nticks, s.ps->band_hz); }},
         {"driver /ui=1",
          "the driver at its fastest cycle (`/ui=1`: 21 ticks, 1.15 s), the predictor delivering every second",
-         [](const stretch& s) { return driver(s, FASTEST_UI, EVERY_SECOND); }},
+         [](const stretch& s) { return driver(s, with_ui(FASTEST_UI), EVERY_SECOND); }},
         {"driver /ui=1, every tick",
          "the same with a delivery at every tick: what the cycle's hold alone costs",
-         [](const stretch& s) { return driver(s, FASTEST_UI, 1); }},
+         [](const stretch& s) { return driver(s, with_ui(FASTEST_UI), 1); }},
     };
     return sets;
 }
@@ -211,11 +218,8 @@ int main(int argc, char** argv)
         pass_report& p = reports.back();
         p.s = make_stretch(p.ps);
         for (const column_set& c : column_sets()) p.sets.push_back(measure(p.s, c.run(p.s)));
-        for (uint16_t ui : INTERVALS)
-            for (uint16_t per : PERIODS) {
-                hostpass::run r = driver(p.s, ui, per);
-                p.grid.push_back({ui, per, measure(p.s, r)});
-            }
+        for (uint16_t interval : INTERVALS)
+            for (uint16_t per : PERIODS) p.grid.push_back({interval, per, measure(p.s, driver(p.s, with_ui(interval), per))});
     }
     const auto& sets = column_sets();
 
@@ -335,7 +339,7 @@ int main(int argc, char** argv)
     // Recommendations by mode.
     std::fprintf(f,
         "## `/ui` by mode\n\n"
-        "The largest `/ui` of the grid below that keeps both bands within the mode's tolerance\n"
+        "The largest `/ui` of the grids below that keeps both bands within the mode's tolerance\n"
         "through the whole pass, the predictor delivering every second (none: not even `/ui=1`),\n"
         "and what the one-second tracker reaches on the same pass:\n\n"
         "| pass | satellite |");
@@ -357,10 +361,15 @@ int main(int argc, char** argv)
     std::fprintf(f, "\n");
 
     // The grid per pass.
+    std::fprintf(f,
+        "## The grids\n\n"
+        "The driver on each pass for every `/ui` and delivery period. **hold** is the same sends\n"
+        "with the last computed shift held instead of extrapolated, so the difference shows what\n"
+        "the driver's estimator buys.\n\n");
     for (const pass_report& p : reports) {
         const pass& ps = p.ps;
         std::fprintf(f,
-            "## %s: %s, maximum elevation %.1f degrees\n\n"
+            "### %s: %s, maximum elevation %.1f degrees\n\n"
             "Rise %s, set %s (%.0f s); element set: `%s` / `%s`.\n\n"
             "| /ui | cycle | delivery every | band 1 max | band 1 rms | hold max | hold rms "
             "| band 2 max | band 2 rms | hold max | hold rms |\n"
@@ -398,8 +407,6 @@ int main(int argc, char** argv)
                              "  baseline's")) +
         (worse_rms ? ", and in " + std::to_string(worse_rms) + " the rms error is." : ", nor the rms error.");
     std::fprintf(f,
-        "In the grids, **hold** is the same sends with the last computed shift held instead of\n"
-        "extrapolated, so the difference shows what the estimator buys.\n\n"
         "## Reading the grids\n\n"
         "- The transceiver holds each frequency for a whole cycle, so the error is set by the\n"
         "  cycle length and by how old the range rate is. On %s band 2 moves by up to %.0f Hz\n"
