@@ -102,9 +102,21 @@ const std::vector<column_set>& column_sets()
         {"driver /ui=1, every tick",
          "the same with a delivery at every tick: what the cycle's hold alone costs",
          [](const stretch& s) { return driver(s, with_ui(FASTEST_UI), 1); }},
+        {"driver /ft=2",
+         "fast tracking, one band every 2 ticks (a 4800 bit/s line), the predictor delivering every second",
+         [](const stretch& s) { hostpass::settings set; set.ft = 2; return driver(s, set, EVERY_SECOND); }},
+        {"driver /ft=1",
+         "fast tracking, one band every tick (9600 bit/s), the predictor delivering every second",
+         [](const stretch& s) { hostpass::settings set; set.ft = 1; return driver(s, set, EVERY_SECOND); }},
     };
     return sets;
 }
+
+// The column sets the text below speaks of, by their place in column_sets().
+enum { TRACKER, CYCLE, CYCLE_EVERY_TICK, FAST2, FAST1 };
+
+// The largest error of both bands of one column set on one pass.
+double largest(const both& a) { return std::fmax(a.band[0].max_abs_hz, a.band[1].max_abs_hz); }
 
 struct grid_row {
     uint16_t interval, period;
@@ -280,7 +292,7 @@ int main(int argc, char** argv)
     for (const pass_report& p : reports)
         for (int b = 0; b < 2; ++b) {
             std::fprintf(f, "| %s | %d (%.3f MHz) |", p.ps.name.c_str(), b + 1, p.ps.band_hz[b] / 1e6);
-            const auto& ref = p.sets[0].band[b];
+            const auto& ref = p.sets[TRACKER].band[b];
             for (size_t c = 0; c < sets.size(); ++c) {
                 const auto& a = p.sets[c].band[b];
                 std::fprintf(f, " %s | %s |", hz(a.max_abs_hz).c_str(), hz(a.rms_hz).c_str());
@@ -296,22 +308,36 @@ int main(int argc, char** argv)
     for (const pass_report& p : reports)
         if (largest_slope_hz_s(p.ps, p.ps.band_hz[1]) > largest_slope_hz_s(steep->ps, steep->ps.band_hz[1])) steep = &p;
     double slope = largest_slope_hz_s(steep->ps, steep->ps.band_hz[1]);
-    const auto& trk = steep->sets[0].band[1];
-    const auto& drv = steep->sets[1].band[1];
-    const auto& tick = steep->sets[2].band[1];
-    double worst_ratio = 0, best_ratio = 1e9;
-    int worse_rows = 0, all_rows = 0;
-    for (const pass_report& p : reports)
-        for (int b = 0; b < 2; ++b) {
-            double r = p.sets[1].band[b].max_abs_hz / p.sets[0].band[b].max_abs_hz;
-            worst_ratio = std::fmax(worst_ratio, r);
-            best_ratio = std::fmin(best_ratio, r);
-            worse_rows += p.sets[1].band[b].max_abs_hz > p.sets[0].band[b].max_abs_hz;
-            ++all_rows;
+    const auto& trk = steep->sets[TRACKER].band[1];
+    const auto& drv = steep->sets[CYCLE].band[1];
+    const auto& tick = steep->sets[CYCLE_EVERY_TICK].band[1];
+    // How a column set's largest errors stand against the tracker's, over
+    // every pass and band: the smallest and largest ratio, and on how many
+    // rows it is worse.
+    struct against {
+        double lo = 1e9, hi = 0;
+        int worse = 0, rows = 0;
+        std::string where() const
+        {
+            return worse == rows ? std::string("on every pass and band")
+                                 : "on " + std::to_string(worse) + " of the " + std::to_string(rows) + " rows";
         }
-    std::string where = worse_rows == all_rows ? std::string("on every pass and band")
-                                               : "on " + std::to_string(worse_rows) + " of the " +
-                                                     std::to_string(all_rows) + " rows";
+    };
+    auto compare = [&](size_t set) {
+        against a;
+        for (const pass_report& p : reports)
+            for (int b = 0; b < 2; ++b) {
+                double r = p.sets[set].band[b].max_abs_hz / p.sets[TRACKER].band[b].max_abs_hz;
+                a.lo = std::fmin(a.lo, r);
+                a.hi = std::fmax(a.hi, r);
+                a.worse += p.sets[set].band[b].max_abs_hz > p.sets[TRACKER].band[b].max_abs_hz;
+                ++a.rows;
+            }
+        return a;
+    };
+    against cycle = compare(CYCLE), fast2 = compare(FAST2);
+    std::string where = cycle.where();
+    double best_ratio = cycle.lo, worst_ratio = cycle.hi;
     double cycle_ticks = FASTEST_UI + 20;
     std::fprintf(f,
         "\nThe driver at its fastest cycle is worse than the one-second tracker %s: its\n"
@@ -329,36 +355,50 @@ int main(int argc, char** argv)
         "  it extrapolates only when no new range rate has come since the band's last\n"
         "  computation, and with a delivery every 18 ticks and a computation every 21 one always\n"
         "  has. This age brings the largest error from %s Hz to %s Hz.\n\n"
-        "So the largest error of the driver at its fastest is about the slope times the hold\n"
-        "plus the delivery period (%.2f s + 1 s), the tracker's the slope times one second.\n\n",
+        "So the largest error of the driver at its fastest cycle is about the slope times the\n"
+        "hold plus the delivery period (%.2f s + 1 s), the tracker's the slope times one second.\n\n",
         where.c_str(), best_ratio, worst_ratio, steep->ps.name.c_str(), slope, hz(trk.max_abs_hz).c_str(),
         hz(drv.max_abs_hz).c_str(), hz(drv.max_abs_hz - trk.max_abs_hz).c_str(), cycle_ticks,
         cycle_ticks / TICKS_PER_S, hz(tick.max_abs_hz).c_str(), hz(trk.max_abs_hz).c_str(),
         hz(tick.max_abs_hz).c_str(), hz(drv.max_abs_hz).c_str(), cycle_ticks / TICKS_PER_S);
+    std::fprintf(f,
+        "Fast tracking (`/ft=n`) takes both away: each band is sent every 2n ticks, and what is\n"
+        "sent is the frequency expected half way to the band's next send, from the slope between\n"
+        "the predictor's last two deliveries. With `/ft=2`, which the default 4800 bit/s line\n"
+        "carries, the driver is %s: its largest error is %.2f to %.2f\n"
+        "times the tracker's, %s Hz against %s Hz on %s band 2 (`/ft=1`, at 9600 bit/s: %s Hz).\n\n",
+        (fast2.worse ? "worse than the tracker " + fast2.where() : std::string("better than the tracker on every pass and band")).c_str(),
+        fast2.lo, fast2.hi, hz(steep->sets[FAST2].band[1].max_abs_hz).c_str(),
+        hz(trk.max_abs_hz).c_str(), steep->ps.name.c_str(), hz(steep->sets[FAST1].band[1].max_abs_hz).c_str());
 
     // Recommendations by mode.
     std::fprintf(f,
-        "## `/ui` by mode\n\n"
+        "## Settings by mode\n\n"
         "The largest `/ui` of the grids below that keeps both bands within the mode's tolerance\n"
         "through the whole pass, the predictor delivering every second (none: not even `/ui=1`),\n"
-        "and what the one-second tracker reaches on the same pass:\n\n"
+        "and the largest error of either band for each column set above:\n\n"
         "| pass | satellite |");
     for (const mode_rule& m : MODES) std::fprintf(f, " %s (within %s Hz) |", m.mode, hz(m.limit_hz).c_str());
-    std::fprintf(f, " driver /ui=1 largest | 1 s tracker largest |\n|---|---|");
-    for (size_t i = 0; i < sizeof MODES / sizeof MODES[0]; ++i) std::fprintf(f, "---:|");
-    std::fprintf(f, "---:|---:|\n");
+    for (const column_set& c : sets) std::fprintf(f, " %s |", c.title.c_str());
+    std::fprintf(f, "\n|---|---|");
+    for (size_t i = 0; i < sizeof MODES / sizeof MODES[0] + sets.size(); ++i) std::fprintf(f, "---:|");
+    std::fprintf(f, "\n");
+    double fast2_worst = 0;
     for (const pass_report& p : reports) {
         std::fprintf(f, "| %s | %s |", p.ps.name.c_str(), p.ps.satellite.c_str());
         for (const mode_rule& m : MODES) std::fprintf(f, " %s |", ui_text(largest_ui_within(p, m.limit_hz)).c_str());
-        const both& fast = find(p, FASTEST_UI, EVERY_SECOND).acc;
-        std::fprintf(f, " %s Hz | %s Hz |\n",
-                     hz(std::fmax(fast.band[0].max_abs_hz, fast.band[1].max_abs_hz)).c_str(),
-                     hz(std::fmax(p.sets[0].band[0].max_abs_hz, p.sets[0].band[1].max_abs_hz)).c_str());
+        for (const both& a : p.sets) std::fprintf(f, " %s Hz |", hz(largest(a)).c_str());
+        std::fprintf(f, "\n");
+        fast2_worst = std::fmax(fast2_worst, largest(p.sets[FAST2]));
     }
     std::fprintf(f, "\n");
     for (const mode_rule& m : MODES)
         std::fprintf(f, "- %s: %s Hz, %s.\n", m.mode, hz(m.limit_hz).c_str(), m.why);
-    std::fprintf(f, "\n");
+    double strictest = 1e9;
+    for (const mode_rule& m : MODES) strictest = std::fmin(strictest, m.limit_hz);
+    std::fprintf(f, "\n%s `/ft=2` keeps both bands of every pass here within %s Hz.\n\n",
+                 fast2_worst <= strictest ? "Where no `/ui` is enough, fast tracking is:" : "With fast tracking",
+                 hz(fast2_worst).c_str());
 
     // The grid per pass.
     std::fprintf(f,
@@ -436,7 +476,7 @@ int main(int argc, char** argv)
         for (uint16_t ui : INTERVALS) {
             const both& a = find(p, ui, EVERY_SECOND).acc;
             std::fprintf(d, "%.3f %.1f %.1f %.1f %.1f\n", (ui + 20.0) / TICKS_PER_S, a.band[0].max_abs_hz,
-                         a.band[1].max_abs_hz, p.sets[0].band[0].max_abs_hz, p.sets[0].band[1].max_abs_hz);
+                         a.band[1].max_abs_hz, p.sets[TRACKER].band[0].max_abs_hz, p.sets[TRACKER].band[1].max_abs_hz);
         }
         std::fprintf(d, "\n\n");
     }

@@ -1,7 +1,7 @@
 // demo: one satellite pass on the station bench, and what the transceiver
 // made of it.
 //
-//   demo [--out DIR] [--pass NAME] [--ui TICKS] [--period TICKS]
+//   demo [--out DIR] [--pass NAME] [--ui TICKS] [--ft TICKS] [--period TICKS]
 //        [--speedup N] [--from S] [--to S]
 //
 // NAME is a pass of tools/orbits/passes.txt (default iss-high) or the path
@@ -65,7 +65,7 @@ void header(FILE* f)
 
 int usage()
 {
-    std::fprintf(stderr, "usage: demo [--out DIR] [--pass NAME] [--ui TICKS] [--period TICKS]\n"
+    std::fprintf(stderr, "usage: demo [--out DIR] [--pass NAME] [--ui TICKS] [--ft TICKS] [--period TICKS]\n"
                          "            [--speedup N] [--from S] [--to S]\n");
     return 2;
 }
@@ -84,6 +84,7 @@ int main(int argc, char** argv)
         if (a == "--out") out = v;
         else if (a == "--pass") o.pass = v;
         else if (a == "--ui") o.interval = (uint16_t)d;
+        else if (a == "--ft") o.ft = (uint16_t)d;
         else if (a == "--period") o.period = (uint16_t)d;
         else if (a == "--speedup") o.speedup = (uint16_t)d;
         else if (a == "--from") o.from_s = d;
@@ -106,8 +107,12 @@ int main(int argc, char** argv)
                 ps.rise_utc.c_str(), ps.max_el_deg, set_s(ps) - rise_s(ps), from, to, ps.tca_utc.c_str());
     std::printf("  bands    band 1 %.3f MHz (uplink), band 2 %.3f MHz (downlink)\n", o.f1_hz / 1e6, o.f2_hz / 1e6);
     std::printf("  partner  PARTNER.COM, one range rate every %u ticks (%.1f s)\n", o.period, o.period / TICKS_PER_S);
-    std::printf("  driver   SINTROVA.COM %s  (update cycle %u ticks, %.1f s)\n", demo::command_line(o).c_str(),
-                o.interval + 20, (o.interval + 20) / TICKS_PER_S);
+    if (o.ft)
+        std::printf("  driver   SINTROVA.COM %s  (fast tracking: one band every %u ticks)\n",
+                    demo::command_line(o).c_str(), o.ft);
+    else
+        std::printf("  driver   SINTROVA.COM %s  (update cycle %u ticks, %.1f s)\n", demo::command_line(o).c_str(),
+                    o.interval + 20, (o.interval + 20) / TICKS_PER_S);
     if (o.speedup > 1)
         std::printf("  timer    %ux faster once the driver is installed (PROBE PIT): every part of the bench\n"
                     "           counts ticks, so the pass is the same and takes %.0f s instead of %.0f s\n",

@@ -23,7 +23,7 @@ options with_bands(const options& o, const pass& ps)
 std::string command_line(const options& o)
 {
     return "/f1=" + std::to_string(o.f1_hz) + " /f2=" + std::to_string(o.f2_hz) + " /ba=2 /ui=" +
-           std::to_string(o.interval);
+           std::to_string(o.interval) + (o.ft ? " /ft=" + std::to_string(o.ft) : "");
 }
 
 static std::string freq_cmd(uint32_t hz)
@@ -64,6 +64,7 @@ static hostpass::settings host_settings(const options& o)
     s.bflag = 2;
     s.interval = o.interval;
     s.numcoflag = 1;   // DOSBox always has a coprocessor
+    s.ft = o.ft;
     return s;
 }
 

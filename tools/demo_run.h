@@ -24,6 +24,7 @@ struct options {
     double from_s = NAN, to_s = NAN;
     uint32_t f1_hz = 0, f2_hz = 0;     // 0: the satellite's own
     uint16_t interval = 36;            // /ui
+    uint16_t ft = 0;                   // /ft, fast tracking (0: the update cycle)
     uint16_t period = 91;              // partner: one delivery every 5 s
     // The timer runs this many times faster once the driver is installed
     // (PROBE PIT 65536 / speedup): every part of the bench counts ticks, so
