@@ -40,10 +40,14 @@ static void clear_offset(uint16_t b)
     recompute(b);
 }
 
+// The offset wraps modulo 2^32 as base_freq does (no signed overflow,
+// however many steps go uncleared), so base_freq - offset stays the base
+// from before the steps and CMD_CLEAR_OFFSET always gives it back; a
+// saturated offset would lose that.
 static void move(uint16_t b, int32_t by)
 {
     st.base_freq[b] += (uint32_t)by;
-    st.offset[b] += by;
+    st.offset[b] = (int32_t)((uint32_t)st.offset[b] + (uint32_t)by);
 }
 
 // A tuning step moves the shown band, and the other one (the other way
