@@ -14,9 +14,9 @@ drvstate st = {
     .dflag = 0, .osflag = 0, .tcount = 0, .icount = 0, .isTSRflag = 0,
     .requestflag = 0, .busyflag = 0, .numcoflag = 0,
     .dop_delta = {0, 0}, .dop_ticks = {36, 36}, .dop_mark = {0, 0},
-    .tick_mark = {0, 0}, .dop_diff = {0, 0}, .dop_hz = 0,
+    .tick_mark = {0, 0}, .rr_mark = 0, .dop_diff = {0, 0}, .dop_hz = 0,
     .upd_phase = 0, .forceflag = 0, .base1flag = 0, .base2flag = 0,
-    .bothflag = 0, .step = 0, .bf_str = {},
+    .bothflag = 0, .step = 0, .bf_str = {}, .bf_len = 0,
     .oldvec1C = {}, .oldvec28 = {}, .screen = {}, .inDOSflag = {},
     .critERRflag = {}, .ss_register = 0, .sp_register = 0, .mystack = 0,
 };

@@ -3,6 +3,7 @@
 // phases 1 to 19 and the time between cycles only compare and count, so
 // the pass that runs on most timer ticks stays a few instructions long.
 #include "core/work.h"
+#include "core/basefreq.h"
 #include "core/commands.h"
 #include "core/display.h"
 #include "core/doppler.h"
@@ -77,8 +78,12 @@ static void execute(uint8_t code)
     case CMD_TOGGLE_UPDATE: st.uflag = !st.uflag; st.osflag = 0; break;
     case CMD_TOGGLE_DISPLAY_BAND: st.d_bnd = !st.d_bnd; break;
     case CMD_SET_BASE_FREQ: {
+        // Only the bytes the last text gave; a text that is no frequency
+        // the band can take leaves the band as it was.
         uint16_t b = st.d_bnd;
-        st.base_freq[b] = dec_mod32(st.bf_str, sizeof st.bf_str);
+        const uint32_t hz = dec_freq(st.bf_str, st.bf_len);
+        if (!base_ok(hz, st.IF[b], st.IF_offset[b])) break;
+        st.base_freq[b] = hz;
         recompute(b);
         restart_shift(b);
         break;
