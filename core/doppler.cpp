@@ -4,6 +4,7 @@
 #include "core/doppler.h"
 #include "core/softmul.h"
 #include "core/state.h"
+#include "platform/cpu.h"
 #include "platform/fpu.h"
 #include "resident/context.h"
 
@@ -12,7 +13,12 @@ int16_t calc_doppler(uint16_t band)
     uint8_t coproc = st.numcoflag;
     if (coproc) fnsave(); else swap_fpvec();
 
-    // The service interrupt may be writing rr_in right now; rr_flag tells.
+    // Interrupts are held off while the 8 bytes move, so a delivery from a
+    // timer tick (a pass started from the idle hook runs with the timer's
+    // interrupts coming) cannot leave half of one range rate and half of
+    // the next. rr_flag tells of a copy into rr_in that this pass
+    // interrupted; the range rate used before is kept then.
+    irq_disable();
     if (*(volatile uint8_t*)&st.rr_flag == 0) {
         volatile const uint8_t* in = st.rr_in;
         uint8_t fresh = 0;
@@ -25,6 +31,7 @@ int16_t calc_doppler(uint16_t band)
         // its last value has told nothing new (the estimator's bound in calc).
         if (fresh) st.rr_mark = *(volatile uint32_t*)&st.tcount;
     }
+    irq_enable();
     uint32_t hz = st.base_freq[band];
     st.dop_hz = coproc ? fpu_shift(hz, st.range_rate) : soft_shift(hz, st.range_rate);
 

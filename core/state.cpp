@@ -19,4 +19,5 @@ drvstate st = {
     .bothflag = 0, .step = 0, .bf_str = {}, .bf_len = 0,
     .oldvec1C = {}, .oldvec28 = {}, .screen = {}, .inDOSflag = {},
     .critERRflag = {}, .ss_register = 0, .sp_register = 0, .mystack = 0,
+    .tx_len = 0, .tx_rest = {},
 };

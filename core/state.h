@@ -77,6 +77,12 @@ struct drvstate {
     uint16_t ss_register;
     uint16_t sp_register;
     uint16_t mystack;
+
+    // Transceiver link: what the serial extension has not yet taken of the
+    // last band update (at most its two blocks), to go out before anything
+    // new.
+    uint16_t tx_len;
+    char tx_rest[22];
 };
 
 extern drvstate st;

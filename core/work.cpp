@@ -142,6 +142,8 @@ static void phase_band1()
 void sintrova_work()
 {
     xerror_save();
+    // The rest of a block the serial extension took only in part.
+    if (st.tx_len) trx_flush();
     // Read once: the service interrupt may store a newer code meanwhile.
     uint8_t code = *(volatile uint8_t*)&st.upd_command;
     if (code) execute(code);

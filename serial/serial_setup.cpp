@@ -22,6 +22,13 @@ uint8_t optMBBIOS(int16_t port, uint8_t option)
 // Speeds of the standard line parameter byte, bits 7-5 = index.
 static const int32_t speeds[8] = {110, 150, 300, 600, 1200, 2400, 4800, 9600};
 
+int32_t line_speed(const com_params* settings)
+{
+    for (uint16_t i = 0; i < 8; ++i)
+        if (settings->speed == speeds[i]) return speeds[i];
+    return speeds[0];
+}
+
 uint8_t comparams(const com_params* settings)
 {
     static Regs r;

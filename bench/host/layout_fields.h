@@ -62,4 +62,6 @@
     X(critERRflag, critERRflag) \
     X(ss_register, ss_register) \
     X(sp_register, sp_register) \
-    X(mystack, mystack)
+    X(mystack, mystack) \
+    X(tx_len, tx_len) \
+    X(tx_rest, tx_rest)
