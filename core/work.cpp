@@ -9,6 +9,7 @@
 #include "core/doppler.h"
 #include "core/state.h"
 #include "core/trx.h"
+#include "platform/cpu.h"
 #include "resident/context.h"
 #include "runtime/num.h"
 
@@ -78,10 +79,13 @@ static void execute(uint8_t code)
     case CMD_TOGGLE_UPDATE: st.uflag = !st.uflag; st.osflag = 0; break;
     case CMD_TOGGLE_DISPLAY_BAND: st.d_bnd = !st.d_bnd; break;
     case CMD_SET_BASE_FREQ: {
-        // Only the bytes the last text gave; a text that is no frequency
-        // the band can take leaves the band as it was.
+        // Only the bytes the last text gave, read with interrupts off so
+        // that a new text cannot replace it half way; a text that is no
+        // frequency the band can take leaves the band as it was.
         uint16_t b = st.d_bnd;
+        irq_disable();
         const uint32_t hz = dec_freq(st.bf_str, st.bf_len);
+        irq_enable();
         if (!base_ok(hz, st.IF[b], st.IF_offset[b])) break;
         st.base_freq[b] = hz;
         recompute(b);

@@ -30,9 +30,11 @@ uint32_t dec_freq(const char* s, uint16_t max)
     // A minus sign or a text without digits never gets past here.
     for (; i < max && is_digit(s[i]); ++i) {
         const uint32_t d = (uint32_t)(s[i] - '0');
-        // 4294967295 = 429496729 * 10 + 5
-        if (v > 429496729u || (v == 429496729u && d > 5)) return 0;
+        // 4294967295 = 429496729 * 10 + 5: only a last step from 429496729
+        // can wrap, and then the sum comes out below the digit.
+        if (v > 429496729u) return 0;
         v = v * 10u + d;
+        if (v < d) return 0;
     }
     return v;
 }

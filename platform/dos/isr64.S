@@ -71,8 +71,10 @@ range_rate:
 // the count, so a work pass reads no byte of an older, longer text. AL = 0
 // copies nothing and keeps the count: the previous text is posted again.
 // The text is complete before the command code that makes a work pass
-// read it.
+// read it, and with interrupts off no pass (one that takes an earlier
+// text still pending) sees a count and text half replaced.
 base_text:
+    cli
     pushw %cs
     popw %es
     movw $st + ST_BF_STR, %di
