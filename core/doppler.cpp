@@ -30,6 +30,7 @@ int16_t calc_doppler(uint16_t band)
         // A new value, not merely a new delivery: a predictor that repeats
         // its last value has told nothing new (the estimator's bound in calc).
         if (fresh) st.rr_mark = *(volatile uint32_t*)&st.tcount;
+        st.rr_used_tick = *(volatile uint32_t*)&st.rr_tick;
     }
     irq_enable();
     uint32_t hz = st.base_freq[band];
@@ -39,7 +40,7 @@ int16_t calc_doppler(uint16_t band)
     return st.dop_hz;
 }
 
-static int16_t sat16(int32_t v)
+int16_t sat16(int32_t v)
 {
     return v > 32767 ? (int16_t)32767 : v < -32768 ? (int16_t)-32768 : (int16_t)v;
 }
@@ -47,7 +48,7 @@ static int16_t sat16(int32_t v)
 // dop_delta * elapsed / dop_ticks. The product is formed in 64 bits and
 // held to +-(2^31 - 1), so the 32-bit division cannot overflow; no ticks,
 // no extrapolation.
-static int16_t extrapolate(int16_t delta, int32_t elapsed, int16_t ticks)
+int16_t extrapolate(int16_t delta, int32_t elapsed, int16_t ticks)
 {
     if (ticks == 0) return 0;
     int64_t p = (int64_t)delta * elapsed;
@@ -89,8 +90,12 @@ void calc(uint16_t band)
         st.dop_mark[band] = raw;
     }
 
-    if (band == BAND1 && st.itflag == 1)
-        st.freq[band] = st.base_freq[band] - (uint32_t)st.doppler[band];
-    else
-        st.freq[band] = st.base_freq[band] + (uint32_t)st.doppler[band];
+    st.freq[band] = corrected(band, st.doppler[band]);
+}
+
+uint32_t corrected(uint16_t band, int32_t shift)
+{
+    // Band 1 takes the shift the other way with an inverting transponder.
+    if (band == BAND1 && st.itflag == 1) return st.base_freq[band] - (uint32_t)shift;
+    return st.base_freq[band] + (uint32_t)shift;
 }

@@ -89,9 +89,12 @@ static uint32_t freq_to_send(uint16_t band, uint16_t use_base)
     return hz;
 }
 
-void update(uint16_t band, uint16_t use_base)
+// The band-and-mode block and, for a frequency hz that is not 0, the
+// frequency command. True when the frequency command was handed over
+// (whole, or in part with the rest kept to follow).
+static bool send_update(uint16_t band, uint32_t hz)
 {
-    if (!trx_flush()) return;
+    if (!trx_flush()) return false;
 
     // A mode without a command sends the band selection alone: the rig
     // gets no byte that is not part of a command.
@@ -100,8 +103,18 @@ void update(uint16_t band, uint16_t use_base)
     uint16_t n = (uint16_t)(4 + mode_cmd(block + 4, st.mode[band]));
 
     char cmd[FREQ_CMD_LEN + 1];
-    uint32_t hz = freq_to_send(band, use_base);
     uint16_t len = hz ? conv_freq(cmd, hz, (int16_t)band) : 0;
     // A cut first block keeps the frequency command behind its rest.
     if (send(block, n, cmd, len) && len) send(cmd, len, nullptr, 0);
+    if (!len) return false;
+    st.sent_hz[band] = hz;
+    return true;
+}
+
+void update(uint16_t band, uint16_t use_base) { send_update(band, freq_to_send(band, use_base)); }
+
+void track(uint16_t band)
+{
+    uint32_t hz = freq_to_send(band, 0);
+    if (hz && hz != st.sent_hz[band]) send_update(band, hz);
 }

@@ -75,6 +75,8 @@ static int configure(int argc, char** argv)
     mm_ptr = far_of(s, &st.mode);
     uflag_ptr = far_of(s, &st.uflag);
     cmd_ptr = far_of(s, &st.upd_command);
+    ft_ptr = far_of(s, &st.ft);
+    com_ptr = far_of(s, &st.com);
     // Every argument is handled, also after a rejected one; any rejection
     // makes the start end with 1.
     uint16_t rejected = 0;
@@ -110,6 +112,7 @@ static int install(int argc, char** argv)
     }
     uint16_t rejected = 0;
     for (int i = 0; i < argc; ++i) rejected = (uint16_t)(rejected + options1(argv[i]));
+    rejected = (uint16_t)(rejected + options1_done());
     if (rejected != 0) {
         out_printf("Installation halted\n");
         return END_FAILED;

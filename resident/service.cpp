@@ -33,6 +33,7 @@ void service(Regs& r)
         irq_disable();
         st.rr_flag = 1;
         for (uint16_t i = 0; i < 8; ++i) st.rr_in[i] = far_rd8(far_addr(r.ds, (uint16_t)(r.dx + i)));
+        st.rr_tick = st.tcount;
         st.rr_flag = 0;
         irq_enable();
         return;

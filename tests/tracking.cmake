@@ -21,3 +21,4 @@ sintrova_test(work_ub_test SOURCES ${CMAKE_CURRENT_SOURCE_DIR}/unit/work_ub_test
 target_compile_options(work_ub_test PRIVATE -fsanitize=undefined -fno-sanitize-recover=undefined)
 target_link_options(work_ub_test PRIVATE -fsanitize=undefined)
 sintrova_test(station_test SOURCES ${CMAKE_CURRENT_SOURCE_DIR}/unit/station_test.cpp LIBS ${TRACKING_LIBS} fake_serial)
+sintrova_test(fast_test SOURCES ${CMAKE_CURRENT_SOURCE_DIR}/unit/fast_test.cpp LIBS cli ${TRACKING_LIBS} fake_serial)

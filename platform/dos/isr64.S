@@ -60,6 +60,12 @@ range_rate:
     incw %bx
     cmpw $8, %bx
     jb 1b
+    // The tick of the delivery, for fast tracking's slope: a tick cannot
+    // come between the two words either.
+    movw %cs:st + ST_TCOUNT, %ax
+    movw %ax, %cs:st + ST_RR_TICK
+    movw %cs:st + ST_TCOUNT + 2, %ax
+    movw %ax, %cs:st + ST_RR_TICK + 2
     movb $0, %cs:st + ST_RR_FLAG
     popw %si
     popw %bx
