@@ -123,12 +123,34 @@ struct grid_row {
     both acc;
 };
 
+// Fast tracking: one band every ft ticks, both bands taking turns.
+const uint16_t FAST_TICKS[] = {1, 2, 4};
+const uint16_t FAST_PERIODS[] = {EVERY_SECOND, 91};
+// One band update on the line: "DCn;MDn;" and the frequency command, 11
+// bits a character (8 data bits, 2 stop bits: the default framing).
+const double UPDATE_BITS = 22 * 11;
+const double TICK_S = 65536.0 / 1193182.0;
+
+struct fast_row {
+    uint16_t ft, period;
+    both acc;
+};
+
 struct pass_report {
     pass ps;
     stretch s;
     std::vector<both> sets;            // one per column set
     std::vector<grid_row> grid;
+    std::vector<fast_row> fast;
 };
+
+// The slowest line the driver takes fast tracking at for `ft` ticks.
+uint16_t slowest_speed(uint16_t ft)
+{
+    for (uint16_t bps : {110, 150, 300, 600, 1200, 2400, 4800, 9600})
+        if (2 * UPDATE_BITS / bps <= ft * TICK_S) return bps;
+    return 0;
+}
 
 std::string hz(double v)
 {
@@ -226,12 +248,18 @@ int main(int argc, char** argv)
         return 1;
     }
     for (const std::string& name : catalogue()) {
-        reports.push_back({load_or_die(name), {}, {}, {}});
+        reports.push_back({load_or_die(name), {}, {}, {}, {}});
         pass_report& p = reports.back();
         p.s = make_stretch(p.ps);
         for (const column_set& c : column_sets()) p.sets.push_back(measure(p.s, c.run(p.s)));
         for (uint16_t interval : INTERVALS)
             for (uint16_t per : PERIODS) p.grid.push_back({interval, per, measure(p.s, driver(p.s, with_ui(interval), per))});
+        for (uint16_t ft : FAST_TICKS)
+            for (uint16_t per : FAST_PERIODS) {
+                hostpass::settings set;
+                set.ft = ft;
+                p.fast.push_back({ft, per, measure(p.s, driver(p.s, set, per))});
+            }
     }
     const auto& sets = column_sets();
 
@@ -426,6 +454,31 @@ int main(int argc, char** argv)
         }
         std::fprintf(f, "\n");
     }
+
+    // Fast tracking, per pass.
+    std::fprintf(f,
+        "## Fast tracking\n\n"
+        "`/ft=n`: one band every n ticks, the two bands taking turns, so each band is sent every\n"
+        "2n ticks and held that long; what is sent is the frequency expected half way through\n"
+        "the hold, from the slope between the predictor's last two deliveries, and a band whose\n"
+        "frequency has not changed is not sent again. The driver takes n only where a band's\n"
+        "22 bytes fill at most half of n ticks on the line: **line** is the slowest speed that\n"
+        "carries it (8 data bits, 2 stop bits) and **busy** how much of that line's time the\n"
+        "updates take at most.\n\n"
+        "| pass | /ft | line | busy | delivery every | band 1 max | band 1 rms | band 2 max | band 2 rms |\n"
+        "|---|---:|---:|---:|---:|---:|---:|---:|---:|\n");
+    for (const pass_report& p : reports)
+        for (const fast_row& r : p.fast) {
+            uint16_t bps = slowest_speed(r.ft);
+            std::fprintf(f, "| %s | %u | %u bit/s | %.0f%% | %u (%s) |", p.ps.name.c_str(), r.ft, bps,
+                         100.0 * UPDATE_BITS / bps / (r.ft * TICK_S), r.period, secs(r.period).c_str());
+            for (const auto& a : r.acc.band) std::fprintf(f, " %s | %s |", hz(a.max_abs_hz).c_str(), hz(a.rms_hz).c_str());
+            std::fprintf(f, "\n");
+        }
+    std::fprintf(f,
+        "\nWith a delivery every 5 s the slope is measured over 5 s and extrapolated up to that\n"
+        "far (and at most two delivery periods past the last delivery): the curvature of the\n"
+        "Doppler curve near closest approach, not the hold, then sets the error.\n\n");
 
     // Reading the grids, with the figures taken from them.
     const pass_report& top = *steep;
