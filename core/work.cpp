@@ -3,25 +3,23 @@
 // phases 1 to 19 and the time between cycles only compare and count, so
 // the pass that runs on most timer ticks stays a few instructions long.
 #include "core/work.h"
+#include "core/basefreq.h"
 #include "core/commands.h"
 #include "core/display.h"
 #include "core/doppler.h"
+#include "core/fast.h"
 #include "core/state.h"
 #include "core/trx.h"
+#include "platform/cpu.h"
 #include "resident/context.h"
 #include "runtime/num.h"
 
 static const uint16_t LAST_PHASE = 20;
 
-// freq[b] from base_freq[b] and a fresh raw shift, without the estimator;
-// band 1 takes the shift the other way with an inverting transponder.
+// freq[b] from base_freq[b] and a fresh raw shift, without the estimator.
 static void recompute(uint16_t b)
 {
-    uint32_t shift = (uint32_t)(int32_t)calc_doppler(b);
-    if (b == BAND1 && st.itflag == 1)
-        st.freq[b] = st.base_freq[b] - shift;
-    else
-        st.freq[b] = st.base_freq[b] + shift;
+    st.freq[b] = corrected(b, calc_doppler(b));
     st.old_freq[b] = st.freq[b];
 }
 
@@ -40,10 +38,14 @@ static void clear_offset(uint16_t b)
     recompute(b);
 }
 
+// The offset wraps modulo 2^32 as base_freq does (no signed overflow,
+// however many steps go uncleared), so base_freq - offset stays the base
+// from before the steps and CMD_CLEAR_OFFSET always gives it back; a
+// saturated offset would lose that.
 static void move(uint16_t b, int32_t by)
 {
     st.base_freq[b] += (uint32_t)by;
-    st.offset[b] += by;
+    st.offset[b] = (int32_t)((uint32_t)st.offset[b] + (uint32_t)by);
 }
 
 // A tuning step moves the shown band, and the other one (the other way
@@ -73,8 +75,15 @@ static void execute(uint8_t code)
     case CMD_TOGGLE_UPDATE: st.uflag = !st.uflag; st.osflag = 0; break;
     case CMD_TOGGLE_DISPLAY_BAND: st.d_bnd = !st.d_bnd; break;
     case CMD_SET_BASE_FREQ: {
+        // Only the bytes the last text gave, read with interrupts off so
+        // that a new text cannot replace it half way; a text that is no
+        // frequency the band can take leaves the band as it was.
         uint16_t b = st.d_bnd;
-        st.base_freq[b] = dec_mod32(st.bf_str, sizeof st.bf_str);
+        irq_disable();
+        const uint32_t hz = dec_freq(st.bf_str, st.bf_len);
+        irq_enable();
+        if (!base_ok(hz, st.IF[b], st.IF_offset[b])) break;
+        st.base_freq[b] = hz;
         recompute(b);
         restart_shift(b);
         break;
@@ -106,6 +115,16 @@ static void execute(uint8_t code)
 
 static int sends_run() { return st.uflag || st.forceflag; }
 
+// Fast tracking takes the place of the cycle while updating is continuous.
+// A cycle under way ends first, and the forced updates keep the cycle's
+// meaning: a cycle that one of them asks for runs as it would without fast
+// tracking, and fast tracking goes on after it.
+static bool fast_now()
+{
+    return st.ft && st.uflag && st.upd_phase == 0 &&
+           !(st.forceflag | st.base1flag | st.base2flag | st.bothflag);
+}
+
 static void phase_band2()
 {
     st.upd_phase = 1;
@@ -130,11 +149,14 @@ static void phase_band1()
     st.icount = 0;
 }
 
-// The cycle's part of a pass while it only compares and counts: nothing
-// between cycles, the next phase in phases 1 to 19. False when phase 0 or
-// phase 20 is due (or a phase out of range, which ends the cycle).
-static bool cycle_counts()
+// The rest of a pass, after the command, while it only compares and
+// counts: nothing between cycles, the next phase in phases 1 to 19, nothing
+// in fast tracking between two sends and two refreshes of the display.
+// False when something is to be computed, shown or sent (or a phase is out
+// of range, which ends the cycle).
+static bool only_counts()
 {
+    if (fast_now()) return fast_idle();
     if (*(volatile uint16_t*)&st.icount < st.interval) return true;
     uint16_t phase = st.upd_phase;
     if (phase == 0 || phase >= LAST_PHASE) return false;
@@ -145,18 +167,21 @@ static bool cycle_counts()
 void sintrova_work()
 {
     xerror_save();
+    // The rest of a block the serial extension took only in part.
+    if (st.tx_len) trx_flush();
     // Read once: the service interrupt may store a newer code meanwhile.
     uint8_t code = *(volatile uint8_t*)&st.upd_command;
     if (code) execute(code);
-    if (!cycle_counts()) {
-        if (st.upd_phase == 0) phase_band2();
-        else phase_band1();
+    if (!only_counts()) {
+        if (fast_now()) fast_step();
+        else if (st.upd_phase == 0) phase_band2();
+        else phase_band1();   // 20, or a phase out of range: end the cycle
     }
     xerror_restore();
 }
 
 uint32_t work_light()
 {
-    if (*(volatile uint8_t*)&st.upd_command) return 0;
-    return cycle_counts();
+    if (*(volatile uint8_t*)&st.upd_command || st.tx_len) return 0;
+    return only_counts();
 }

@@ -5,10 +5,11 @@
 
 void sintrova_work();
 
-// The pass of nearly every tick, when no command waits and the cycle only
-// counts: done here, returning 1, or nothing done and 0, when the whole
-// pass must run. It calls nothing and makes no DOS call, so the timer hook
-// runs it where it stands, on the interrupted program's stack with
+// The pass of nearly every tick, when no command waits, no block is left
+// half sent and the cycle (or fast tracking) only counts: done here,
+// returning 1, or nothing done and 0, when the whole pass must run. It is
+// a few compares and stores and makes no DOS or BIOS call, so the timer
+// hook runs it where it stands, on the interrupted program's stack with
 // interrupts still disabled, and needs neither the driver's stack nor the
 // extended-error bracket for it.
 extern "C" uint32_t work_light();

@@ -44,6 +44,7 @@
     X(dop_ticks, dop_ticks) \
     X(dop_mark, dop_mark) \
     X(tick_mark, tick_mark) \
+    X(rr_mark, rr_mark) \
     X(dop_diff, dop_diff) \
     X(dop_hz, dop_hz) \
     X(upd_phase, upd_phase) \
@@ -53,6 +54,7 @@
     X(bothflag, bothflag) \
     X(step, step) \
     X(bf_str, bf_str) \
+    X(bf_len, bf_len) \
     X(oldvec1C, oldvec1C) \
     X(oldvec28, oldvec28) \
     X(screen, screen) \
@@ -60,4 +62,18 @@
     X(critERRflag, critERRflag) \
     X(ss_register, ss_register) \
     X(sp_register, sp_register) \
-    X(mystack, mystack)
+    X(mystack, mystack) \
+    X(tx_len, tx_len) \
+    X(tx_rest, tx_rest) \
+    X(sent_hz, sent_hz) \
+    X(ft, ft) \
+    X(ft_band, ft_band) \
+    X(ft_last, ft_last) \
+    X(ft_shown, ft_shown) \
+    X(rr_tick, rr_tick) \
+    X(rr_used_tick, rr_used_tick) \
+    X(fd_tick, fd_tick) \
+    X(fd_shift, fd_shift) \
+    X(fd_dshift, fd_dshift) \
+    X(fd_dt, fd_dt) \
+    X(fd_have, fd_have)

@@ -26,17 +26,18 @@ std::string mono_colour_arg = "/colour";
 int setupcom_calls = 0;
 }  // namespace
 
-FarAddr cmd_ptr, bf_ptr, mm_ptr, uflag_ptr;
+FarAddr cmd_ptr, bf_ptr, mm_ptr, uflag_ptr, ft_ptr, com_ptr;
 int16_t options1(const char* arg)
 {
     opts1.push_back(arg);
     if (arg == mono_colour_arg) st.attr = 0x1F00;
     return rejected.count(arg) ? 1 : 0;
 }
+int16_t options1_done() { return 0; }
 int16_t options2(const char* arg)
 {
     opts2.push_back(arg);
-    return 0;
+    return rejected.count(arg) ? 1 : 0;
 }
 void setupcom() { ++setupcom_calls; }
 
@@ -69,7 +70,7 @@ struct Main : ::testing::Test {
         opts2.clear();
         rejected.clear();
         setupcom_calls = 0;
-        cmd_ptr = bf_ptr = mm_ptr = uflag_ptr = far_addr(0, 0);
+        cmd_ptr = bf_ptr = mm_ptr = uflag_ptr = ft_ptr = com_ptr = far_addr(0, 0);
         pc::stack_pointer_value = 0x0E00;
         put_block(PARTNER_ENTRY, PARTNER, 17);
         vec_write(VEC_PARTNER, PARTNER_ENTRY);
@@ -279,9 +280,31 @@ TEST_F(Main, ResidentCopyAnsweringOnTheTenthQueryIsConfigured)
     EXPECT_TRUE(same(bf_ptr, at(&st.base_freq)));
     EXPECT_TRUE(same(mm_ptr, at(&st.mode)));
     EXPECT_TRUE(same(uflag_ptr, at(&st.uflag)));
+    EXPECT_TRUE(same(ft_ptr, at(&st.ft)));
+    EXPECT_TRUE(same(com_ptr, at(&st.com)));
     EXPECT_EQ(cmd_ptr.off, offsetof(drvstate, upd_command));
     EXPECT_EQ(bf_ptr.off, offsetof(drvstate, base_freq));
     expect_nothing_hooked();
+}
+
+// Every argument is still handed over after a rejected one, and the start
+// ends with 1 when any was rejected.
+TEST_F(Main, ConfiguringStartWithRejectedArgumentsEndsWithOne)
+{
+    struct Case { std::set<std::string> rejected; int status; } cases[] = {
+        {{}, 0}, {{"/zz=1"}, 1}, {{"/ba=1"}, 1}, {{"/zz=1", "/f2=abc"}, 1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.rejected.size());
+        SetUp();
+        rejected = c.rejected;
+        resident_copy(0x5678, 1);
+        const Ended e = run({"/zz=1", "/ba=1", "/f2=abc", "/up"});
+        EXPECT_EQ(opts2, (std::vector<std::string>{"/zz=1", "/ba=1", "/f2=abc", "/up"}));
+        EXPECT_EQ(e.status, c.status);
+        EXPECT_FALSE(e.resident);
+        expect_nothing_hooked();
+    }
 }
 
 TEST_F(Main, ConfiguringWithoutArgumentsOnlyQueries)
