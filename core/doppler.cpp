@@ -26,16 +26,14 @@ int16_t calc_doppler(uint16_t band)
     // interrupted; the range rate used before is kept then.
     irq_disable();
     if (*(volatile uint8_t*)&st.rr_flag == 0) {
-        volatile const uint8_t* in = st.rr_in;
-        uint8_t fresh = 0;
-        for (uint16_t i = 0; i < 8; ++i) {
-            const uint8_t v = in[i];
-            fresh |= (uint8_t)(v ^ st.range_rate[i]);
-            st.range_rate[i] = v;
-        }
+        // Two 32-bit halves each way; interrupts are off, nothing moves.
+        uint32_t in[2], was[2];
+        __builtin_memcpy(in, st.rr_in, sizeof in);
+        __builtin_memcpy(was, st.range_rate, sizeof was);
+        __builtin_memcpy(st.range_rate, in, sizeof in);
         // A new value, not merely a new delivery: a predictor that repeats
         // its last value has told nothing new (the estimator's bound in calc).
-        if (fresh) st.rr_mark = *(volatile uint32_t*)&st.tcount;
+        if ((in[0] ^ was[0]) | (in[1] ^ was[1])) st.rr_mark = *(volatile uint32_t*)&st.tcount;
         st.rr_used_tick = *(volatile uint32_t*)&st.rr_tick;
     }
     irq_enable();
