@@ -2,20 +2,18 @@
 #include "core/shiftwidth.h"
 
 // |hz * rate| for a case shift_decided left open: then the rate is normal,
-// 1023 - 32 < exp and the product is below 2^16.
-static void product_bits(uint32_t hz, const rawdouble& r, uint32_t* whole, uint32_t* frac)
+// 1023 - 32 < exp and the product is below 2^16. The rate is
+// m * 2^(exp - 1075) with the 53-bit significand m = mh:lo, so the product
+// is m * hz shifted right by 1075 - exp: `high` gets bits 32..95 of m * hz,
+// *bits0 bits 0..31, and the point lies s = 1075 - exp - 32 (5..51) bits
+// into `high`.
+static uint64_t product_high(uint32_t hz, const rawdouble& r, uint32_t* bits0, uint32_t* s)
 {
-    // rate = m * 2^(exp - 1075) with the 53-bit significand m = mh:lo.
     uint32_t mh = r.hi | 0x100000u;
     uint64_t low = (uint64_t)r.lo * hz;
-    uint64_t high = (uint64_t)mh * hz + (low >> 32);   // bits 32..95 of m * hz
-    uint32_t bits0 = (uint32_t)low;
-    // The point lies 37..83 bits up: 5..51 bits into `high`.
-    uint32_t s = 1075u - r.exp - 32u;
-    *whole = (uint32_t)(high >> s);
-    // The 32 bits below the point: the low s bits of `high`, then bits0.
-    uint64_t below = high & (((uint64_t)1 << s) - 1);
-    *frac = s >= 32 ? (uint32_t)(below >> (s - 32)) : (uint32_t)(below << (32 - s) | bits0 >> s);
+    *bits0 = (uint32_t)low;
+    *s = 1075u - r.exp - 32u;
+    return (uint64_t)mh * hz + (low >> 32);
 }
 
 int soft_product(uint32_t hz, const uint8_t rate[8], uint32_t* whole, uint32_t* frac)
@@ -23,7 +21,12 @@ int soft_product(uint32_t hz, const uint8_t rate[8], uint32_t* whole, uint32_t* 
     rawdouble r = raw_split(rate);
     int16_t decided;
     if (shift_decided(hz, r, &decided)) return 0;
-    product_bits(hz, r, whole, frac);
+    uint32_t bits0, s;
+    uint64_t high = product_high(hz, r, &bits0, &s);
+    *whole = (uint32_t)(high >> s);
+    // The 32 bits below the point: the low s bits of `high`, then bits0.
+    uint64_t below = high & (((uint64_t)1 << s) - 1);
+    *frac = s >= 32 ? (uint32_t)(below >> (s - 32)) : (uint32_t)(below << (32 - s) | bits0 >> s);
     return 1;
 }
 
@@ -32,7 +35,8 @@ int16_t soft_shift(uint32_t hz, const uint8_t rate[8])
     rawdouble r = raw_split(rate);
     int16_t shift;
     if (shift_decided(hz, r, &shift)) return shift;
-    uint32_t whole, frac;
-    product_bits(hz, r, &whole, &frac);
-    return shift_of_magnitude(whole, r.neg);
+    // The shift needs only the whole hertz, not the bits below the point.
+    uint32_t bits0, s;
+    uint64_t high = product_high(hz, r, &bits0, &s);
+    return shift_of_magnitude((uint32_t)(high >> s), r.neg);
 }
