@@ -27,16 +27,3 @@ int mem_eq(const void* a, const void* b, uint16_t n)
         if (p[i] != q[i]) return 0;
     return 1;
 }
-
-void mem_copy(void* dst, const void* src, uint16_t n)
-{
-    uint8_t* d = (uint8_t*)dst;
-    const uint8_t* s = (const uint8_t*)src;
-    for (uint16_t i = 0; i < n; ++i) d[i] = s[i];
-}
-
-void mem_fill(void* dst, uint8_t v, uint16_t n)
-{
-    uint8_t* d = (uint8_t*)dst;
-    for (uint16_t i = 0; i < n; ++i) d[i] = v;
-}
