@@ -19,7 +19,8 @@ static union {
 
 void justr(char* text, uint16_t width, char fill)
 {
-    uint16_t n = str_len(text);
+    uint16_t n = 0;
+    while (text[n]) ++n;
     if (n > width) {
         // Too long: keep the last `width` characters, as a field of that
         // width would show the low-order end of a number.

@@ -18,14 +18,6 @@
 static const uint16_t FREQ_DIGITS = 11;
 static const uint16_t FREQ_CMD_LEN = 2 + FREQ_DIGITS + 1;
 
-void band_cmd(char* buf, uint16_t band)
-{
-    buf[0] = 'D';
-    buf[1] = 'C';
-    buf[2] = (char)('0' + band);
-    buf[3] = ';';
-}
-
 uint16_t mode_cmd(char* buf, int16_t mode)
 {
     // The modes the rig has a command for.

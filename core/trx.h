@@ -18,6 +18,14 @@ bool trx_flush();
 // one the band was last sent.
 void track(uint16_t band);
 
-// Pieces shared with the link start-up (4 bytes each, no terminator).
-void band_cmd(char* buf, uint16_t band);            // "DC0;" / "DC1;"
+// Pieces shared with the link start-up (4 bytes each, no terminator). The
+// band selection is inline: each part of the program keeps its own copy
+// (the link start-up's goes back to DOS with the installer).
+inline void band_cmd(char* buf, uint16_t band)      // "DC0;" / "DC1;"
+{
+    buf[0] = 'D';
+    buf[1] = 'C';
+    buf[2] = (char)('0' + band);
+    buf[3] = ';';
+}
 uint16_t mode_cmd(char* buf, int16_t mode);         // "MDn;": 4, or 0 if none
