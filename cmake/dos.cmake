@@ -10,7 +10,7 @@
 #   <NAME>.elf, whose symbol table gives the offsets of the fields).
 
 set(DOS_CXX_FLAGS
-    -m16 -march=i386 -Os -fomit-frame-pointer -ffreestanding -fno-exceptions -fno-rtti -fno-pic
+    -m16 -march=i386 -Os -fomit-frame-pointer -malign-data=abi -ffreestanding -fno-exceptions -fno-rtti -fno-pic
     -fno-stack-protector -msoft-float -fno-asynchronous-unwind-tables
     -fno-unwind-tables -fno-threadsafe-statics -fno-tree-loop-distribute-patterns
     -ffunction-sections -fdata-sections -fstack-usage -fno-common

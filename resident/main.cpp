@@ -91,12 +91,13 @@ static int configure(int argc, char** argv)
     dos_setvec(VEC_TIMER, entry_isr1C());
     dos_setvec(VEC_IDLE, entry_isr28());
     dos_setvec(VEC_SERVICE, entry_isr64());
-    // The driver's stack starts where the installer's stands now; what lies
-    // above (the installer's own frames and the transient part) is given
-    // back. A .COM's segment starts with its 256-byte program segment
-    // prefix, so offsets already count from the start of the memory block:
-    // keeping up to the stack pointer, rounded up to a paragraph, keeps the
-    // prefix, the resident part and the driver's stack.
+    // This runs on the driver's own stack (install): the driver's stack
+    // starts where it stands now; what lies above (these few frames, the
+    // transient part and the installer's stack) is given back. A .COM's
+    // segment starts with its 256-byte program segment prefix, so offsets
+    // already count from the start of the memory block: keeping up to the
+    // stack pointer, rounded up to a paragraph, keeps the prefix, the
+    // resident part and the driver's stack.
     const uint16_t sp = stack_pointer();
     st.mystack = sp;
     dos_keep(0, (uint16_t)((sp + 15u) / 16u));
@@ -140,7 +141,7 @@ static int install(int argc, char** argv)
 
     out_printf("Installation completed; ");
     out_printf("base freqs are %lu, %lu\n", st.base_freq[0], st.base_freq[1]);
-    go_resident();
+    run_on_driver_stack(go_resident);
 }
 
 int sintrova_main(int argc, char** argv)

@@ -3,7 +3,9 @@
 // Run after the link (a build step of SINTROVA). Prints:
 //  - the resident code and data, and the memory kept on going resident
 //    (program segment prefix included), against its target;
-//  - resident code that only the installer reaches (it could be transient);
+//  - resident code that only the installer reaches (it could be transient),
+//    assembly routines included, and the alignment padding between the
+//    resident input sections;
 //  - the worst-case stack depth of a work pass along the call graph of the
 //    linked program (objdump -d), each compiled function's frame taken from
 //    its -fstack-usage file and each assembly routine's from the table
@@ -18,6 +20,7 @@
 //
 // resident_report --elf SINTROVA.elf [--out FILE] [--target-kept N]
 //                 --resident OBJ... --transient OBJ...
+#include <cctype>
 #include <cxxabi.h>
 #include <algorithm>
 #include <cstdio>
@@ -41,6 +44,15 @@ const std::map<std::string, int> ASM_FRAMES = {
     {"int21_call", 4 + 16 + 4 + 4 + 6},
     {"int64_call", 4 + 16 + 4 + 4 + 6},
 };
+// What inline assembly in compiled functions pushes beyond the frame the
+// compiler reports: the extended-error calls keep the record's address,
+// EBP, DS and ES (and DS only for 5D0Ah) and take DOS's interrupt frame;
+// the block copy to far memory keeps ES.
+const std::map<std::string, int> INLINE_ASM_PUSHES = {
+    {"_Z14dos_xerror_getPt", 2 + 4 + 2 + 2 + 6},
+    {"_Z14dos_xerror_setPKv", 4 + 2 + 6},
+    {"_Z9far_write7FarAddrPKvt", 2},
+};
 // The hooks' pushes on the stack they are entered on (platform/dos/hooks.S):
 // interrupt frame 6, pushal 32, DS ES FS GS 8, then pushf 2 and a far call
 // 4 into the previous handler.
@@ -62,11 +74,13 @@ const int SERIAL_IRQ = 64;
 // The service interrupt: interrupt frame 6, and the three registers that
 // function 03h keeps on its caller's stack (the others push less).
 const int ISR64_FRAME = 6 + 6;
-// Start-up symbols a resident object may leave to the linker: crt0 calls the
-// transient C++ start-up once and takes its bounds from the linker script.
-const std::set<std::string> ALLOWED_EXTERNAL = {"dos_start", "__tbss_start", "__tbss_end", "__stack_top"};
+// Start-up symbols a resident object may leave to the linker: crt0 jumps to
+// the transient start-up once.
+const std::set<std::string> ALLOWED_EXTERNAL = {"start_program"};
 const std::string PASS = "_Z13sintrova_workv";
 const std::string TAKE_SP = "_Z13stack_pointerv";
+// The installer's last step, run on the driver's stack (run_on_driver_stack).
+const std::string GO_RESIDENT = "_ZL11go_residentv";
 
 std::string run(const std::string& cmd)
 {
@@ -122,18 +136,37 @@ struct Program {
     std::set<std::string> indirect;                   // functions with an indirect call
     std::map<std::string, int> frame;                 // from the .su files
     std::set<std::string> unbounded, functions;
+    std::set<std::string> assembly;                   // text symbols without a size: routines and their labels
 };
 
+// Compiled functions and data have their sizes in the symbol table;
+// assembly routines have none, so a global text symbol without one reaches
+// to the next symbol that is global or sized (an assembly file's local
+// labels lie inside its routines).
 void read_symbols(Program& p, const std::string& elf)
 {
+    std::vector<std::pair<uint32_t, std::string>> unsized;
+    std::set<uint32_t> starts;
     for (const auto& l : lines(run("nm -S '" + elf + "'"))) {
         auto w = words(l);
         if (w.size() == 4) {
-            p.addr[w[3]] = (uint32_t)std::stoul(w[0], nullptr, 16);
+            const uint32_t a = (uint32_t)std::stoul(w[0], nullptr, 16);
+            p.addr[w[3]] = a;
             p.size[w[3]] = (uint32_t)std::stoul(w[1], nullptr, 16);
+            starts.insert(a);
         } else if (w.size() == 3) {
-            p.addr[w[2]] = (uint32_t)std::stoul(w[0], nullptr, 16);
+            const uint32_t a = (uint32_t)std::stoul(w[0], nullptr, 16);
+            p.addr[w[2]] = a;
+            if (w[1] == "T" || w[1] == "t") p.assembly.insert(w[2]);
+            if (std::isupper((unsigned char)w[1][0])) {
+                starts.insert(a);
+                if (w[1] == "T") unsized.push_back({a, w[2]});
+            }
         }
+    }
+    for (const auto& [a, name] : unsized) {
+        auto next = starts.upper_bound(a);
+        if (next != starts.end()) p.size[name] = *next - a;
     }
 }
 
@@ -153,7 +186,9 @@ void read_calls(Program& p, const std::string& elf)
         if (current.empty() || !std::regex_match(l, m, insn)) continue;
         const std::string op = m[1], args = m[2];
         const bool call = op.rfind("call", 0) == 0 || op.rfind("lcall", 0) == 0;
-        if (!call && op.rfind("jmp", 0) != 0) continue;
+        // Jumps, and in assembly routines the conditional jumps between
+        // their labels (in compiled code they stay inside the function).
+        if (!call && op.rfind("jmp", 0) != 0 && !(op[0] == 'j' && p.assembly.count(current))) continue;
         if (args.find('*') != std::string::npos) {
             if (call) p.indirect.insert(current);
             continue;
@@ -176,8 +211,7 @@ void read_frames(Program& p, const std::vector<std::string>& objects)
             }
         }
         su += ".su";
-        std::ifstream in(su);
-        if (!in) continue;
+        std::ifstream in(su);   // none for an assembly file
         std::map<std::string, int> by_name;
         std::set<std::string> open;
         std::string l;
@@ -212,7 +246,10 @@ void read_frames(Program& p, const std::vector<std::string>& objects)
 int own_frame(const Program& p, const std::string& fn, int fallback = -1)
 {
     auto f = p.frame.find(fn);
-    if (f != p.frame.end()) return f->second;
+    if (f != p.frame.end()) {
+        auto extra = INLINE_ASM_PUSHES.find(fn);
+        return f->second + (extra != INLINE_ASM_PUSHES.end() ? extra->second : 0);
+    }
     auto a = ASM_FRAMES.find(fn);
     if (a != ASM_FRAMES.end()) return a->second;
     return fallback;
@@ -327,6 +364,31 @@ std::vector<std::pair<uint32_t, std::string>> resident_by_file(const std::string
     return out;
 }
 
+// Bytes between the resident input sections that alignment leaves empty.
+uint32_t resident_padding(const std::string& map_path)
+{
+    static const std::regex one(R"(^ \.\S+\s+0x([0-9a-f]+)\s+0x([0-9a-f]+)\s+\S+$)");
+    static const std::regex cont(R"(^\s+0x([0-9a-f]+)\s+0x([0-9a-f]+)\s+\S+$)");
+    std::ifstream in(map_path);
+    std::string l;
+    bool inside = false, pending = false;
+    uint32_t end = 0, pad = 0;
+    while (std::getline(in, l)) {
+        if (l.rfind(".resident", 0) == 0) inside = true;
+        if (!inside) continue;
+        if (l.find("__resident_end") != std::string::npos) break;
+        std::smatch m;
+        const bool hit = std::regex_match(l, m, one) || (pending && std::regex_match(l, m, cont));
+        pending = !hit && l.size() > 1 && l[0] == ' ' && l[1] == '.' && l.find(' ', 2) == std::string::npos;
+        if (!hit) continue;
+        const uint32_t a = (uint32_t)std::stoul(m[1], nullptr, 16), n = (uint32_t)std::stoul(m[2], nullptr, 16);
+        if (!n) continue;
+        if (end && a > end) pad += a - end;
+        end = a + n;
+    }
+    return pad;
+}
+
 std::string hex4(uint32_t v)
 {
     char b[16];
@@ -339,7 +401,7 @@ std::string hex4(uint32_t v)
 int main(int argc, char** argv)
 {
     std::string elf, out_path;
-    int target_kept = 8192;
+    int target_kept = 7400;
     std::vector<std::string> resident, transient, *list = nullptr;
     for (int i = 1; i < argc; ++i) {
         std::string a = argv[i];
@@ -368,15 +430,17 @@ int main(int argc, char** argv)
     std::vector<std::string> failures;
 
     const uint32_t res_end = p.addr["__resident_end"], stack_top = p.addr["__stack_top"];
-    // The installer's stack pointer when it takes it: crt0's calll of the
-    // start-up (4), then the deepest path from there to stack_pointer().
+    // The driver's stack pointer as go_resident takes it: the installer
+    // switches to the driver's stack at its top and calls go_resident
+    // there; then the deepest path from there to stack_pointer(). Frames
+    // count their return addresses.
     std::set<std::string> on_path;
-    int installer = depth_to(p, "dos_start", TAKE_SP, on_path);
+    int installer = depth_to(p, GO_RESIDENT, TAKE_SP, on_path);
     if (installer < 0) {
-        failures.push_back("no path from dos_start to stack_pointer(): the driver's stack top is unknown");
+        failures.push_back("no path from go_resident to stack_pointer(): the driver's stack top is unknown");
         installer = 0;
     }
-    installer += 4 + own_frame(p, TAKE_SP, 4);
+    installer += own_frame(p, TAKE_SP, 4);
     const int mystack = (int)stack_top - installer;
     // The PSP is offset 0 of the program segment: offsets count from it.
     const int kept_paras = (mystack + 15) / 16;
@@ -415,7 +479,7 @@ int main(int argc, char** argv)
     std::ostringstream r;
     r << "SINTROVA.COM resident report\n";
     r << "  resident code and data    0100h.." << hex4(res_end) << "  " << res_end - 0x100 << " bytes\n";
-    r << "  driver stack top          " << hex4(mystack) << " (installer's frames " << installer << " bytes below "
+    r << "  driver stack top          " << hex4(mystack) << " (go_resident's frames " << installer << " bytes below "
       << hex4(stack_top) << ")\n";
     r << "  kept resident             " << kept << " bytes, " << kept_paras << " paragraphs (PSP included; target "
       << target_kept;
@@ -429,6 +493,7 @@ int main(int argc, char** argv)
         for (const auto& [b, f] : by_file) r << " " << f << " " << b;
         r << "\n";
     }
+    r << "  alignment padding         " << resident_padding(map_path) << " bytes\n";
     if (!installer_only.empty()) {
         r << "  resident, installer only  " << installer_only_bytes << " bytes:";
         for (const auto& [size, sym] : installer_only) r << " " << base_name(sym) << " " << size;

@@ -1,26 +1,30 @@
 /* Layout of a .COM: the resident part first (start-up jump, then the code
-   and data the hooks and the work pass use), then the stack reserve with
-   the stack top at its end, then the transient part
-   (objects of the *_transient libraries: installer, option parsers, help
-   text, link start-up, configuring instance). Going resident at the stack
-   pointer therefore gives the transient part back to DOS. */
+   and data the hooks and the work pass use, each kind sorted by alignment
+   so that no padding falls between them), then the driver's stack with its
+   top at the end, then the transient part (objects of the *_transient
+   libraries: installer, option parsers, help text, link start-up,
+   configuring instance). The program itself runs on the stack DOS gives
+   it, at the top of its memory (crt1.S), and switches to the driver's only
+   to go resident, at its stack pointer: that gives the transient part back
+   to DOS. RESERVE_STACK is what a work pass and whatever nests on it need,
+   with some to spare; the build's resident report fails when it is not. */
 OUTPUT_FORMAT(elf32-i386)
 OUTPUT_ARCH(i386)
 ENTRY(_start)
 
 RESERVE_HEAP = 1024;
-RESERVE_STACK = 1024;
+RESERVE_STACK = 608;
 
 SECTIONS
 {
     . = 0x100;
     .resident : {
         *(.text.crt0)
-        EXCLUDE_FILE(*_transient.dir/*) *(.text .text.*)
-        EXCLUDE_FILE(*_transient.dir/*) *(.rodata .rodata.*)
-        EXCLUDE_FILE(*_transient.dir/*) *(.data .data.*)
-        EXCLUDE_FILE(*_transient.dir/*) *(.bss .bss.* COMMON)
-        . = ALIGN(16);
+        EXCLUDE_FILE(*_transient.dir/*) *(SORT_BY_ALIGNMENT(.text) SORT_BY_ALIGNMENT(.text.*))
+        EXCLUDE_FILE(*_transient.dir/*) *(SORT_BY_ALIGNMENT(.rodata) SORT_BY_ALIGNMENT(.rodata.*))
+        EXCLUDE_FILE(*_transient.dir/*) *(SORT_BY_ALIGNMENT(.data) SORT_BY_ALIGNMENT(.data.*))
+        EXCLUDE_FILE(*_transient.dir/*) *(SORT_BY_ALIGNMENT(.bss) SORT_BY_ALIGNMENT(.bss.*) COMMON)
+        . = ALIGN(4);
     }
     __resident_end = .;
     .reserve : {

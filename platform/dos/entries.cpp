@@ -3,7 +3,7 @@
 #include "platform/cpu.h"
 #include "platform/entries.h"
 
-extern "C" char isr1C[], isr28[], isr64[];
+extern "C" char isr1C[], isr28[], isr64[], __stack_top[];
 
 FarAddr entry_isr1C() { return far_of(my_segment(), isr1C); }
 FarAddr entry_isr28() { return far_of(my_segment(), isr28); }
@@ -14,4 +14,12 @@ uint16_t stack_pointer()
     uint16_t sp;
     asm volatile("movw %%sp, %0" : "=r"(sp));
     return sp;
+}
+
+[[noreturn]] void run_on_driver_stack(void (*finish)())
+{
+    asm volatile("movl %k0, %%esp\n\t"
+                 "calll *%k1"
+                 : : "r"((uint32_t)__stack_top), "r"(finish) : "memory");
+    __builtin_unreachable();
 }

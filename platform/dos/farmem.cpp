@@ -1,5 +1,6 @@
 // Far memory through FS: compiled code keeps DS = ES = SS = our segment, so
 // the other segment is only ever loaded into FS, inside one asm statement.
+// What the work pass uses; the other accessors are in farmem_setup.cpp.
 #include "platform/farmem.h"
 
 uint8_t far_rd8(FarAddr a)
@@ -9,33 +10,9 @@ uint8_t far_rd8(FarAddr a)
     return v;
 }
 
-uint16_t far_rd16(FarAddr a)
-{
-    uint16_t v;
-    asm volatile("movw %w1, %%fs\n\tmovw %%fs:(%k2), %0" : "=r"(v) : "r"(a.seg), "r"((uint32_t)a.off) : "memory");
-    return v;
-}
-
-uint32_t far_rd32(FarAddr a)
-{
-    uint32_t v;
-    asm volatile("movw %w1, %%fs\n\tmovl %%fs:(%k2), %0" : "=r"(v) : "r"(a.seg), "r"((uint32_t)a.off) : "memory");
-    return v;
-}
-
-void far_wr8(FarAddr a, uint8_t v)
-{
-    asm volatile("movw %w0, %%fs\n\tmovb %2, %%fs:(%k1)" : : "r"(a.seg), "r"((uint32_t)a.off), "q"(v) : "memory");
-}
-
 void far_wr16(FarAddr a, uint16_t v)
 {
     asm volatile("movw %w0, %%fs\n\tmovw %2, %%fs:(%k1)" : : "r"(a.seg), "r"((uint32_t)a.off), "r"(v) : "memory");
-}
-
-void far_wr32(FarAddr a, uint32_t v)
-{
-    asm volatile("movw %w0, %%fs\n\tmovl %2, %%fs:(%k1)" : : "r"(a.seg), "r"((uint32_t)a.off), "r"(v) : "memory");
 }
 
 // A string move in dwords, then the bytes left over. ES is the far segment
@@ -51,19 +28,6 @@ void far_write(FarAddr dst, const void* src, uint16_t n)
                  "popw %%es"
                  : "+S"(s), "+D"(d), "+c"(words), "+d"(rest)
                  : "r"(dst.seg)
-                 : "memory");
-}
-
-// The source segment through FS; the destination is ours (ES = DS).
-void far_read(void* dst, FarAddr src, uint16_t n)
-{
-    uint32_t s = src.off, d = (uint32_t)dst, words = n >> 2, rest = n & 3u;
-    asm volatile("movw %w4, %%fs\n\t"
-                 "rep movsl %%fs:(%%si), %%es:(%%di)\n\t"
-                 "movw %%dx, %%cx\n\t"
-                 "rep movsb %%fs:(%%si), %%es:(%%di)"
-                 : "+S"(s), "+D"(d), "+c"(words), "+d"(rest)
-                 : "r"(src.seg)
                  : "memory");
 }
 

@@ -1,5 +1,6 @@
-// Coprocessor state save/restore. These, and the multiply in fpu_shift, are
-// the only x87 instructions of the DOS build: compiled C++ uses -msoft-float.
+// Coprocessor state save/restore. These, the multiply in fpu_shift and the
+// control word set at installation (fpu_setup.cpp) are the only x87
+// instructions of the DOS build: compiled C++ uses -msoft-float.
 #include "platform/fpu.h"
 #include "core/shiftwidth.h"
 
@@ -11,14 +12,6 @@ void fpu_save(uint8_t* area)
 void fpu_restore(const uint8_t* area)
 {
     asm volatile("fwait\n\tfwait\n\tfrstor (%k0)\n\tfwait" : : "r"(area) : "memory");
-}
-
-void fpu_mask_all()
-{
-    uint16_t cw;
-    asm volatile("fnstcw %0" : "=m"(cw));
-    cw |= 0x3F;
-    asm volatile("fldcw %0" : : "m"(cw));
 }
 
 // Runs inside the coprocessor bracket (the save left the coprocessor

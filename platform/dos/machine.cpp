@@ -1,25 +1,10 @@
-// Processor, BIOS data and the vector table: used by the resident driver.
+// The processor's interrupt flag and DOS's extended error: what the work
+// pass uses of the machine (the rest is in machine_setup.cpp).
 #include "platform/cpu.h"
 #include "platform/dos.h"
-#include "platform/dos/intcall.h"
-#include "platform/vectors.h"
 
 void irq_disable() { asm volatile("cli" ::: "memory"); }
 void irq_enable() { asm volatile("sti" ::: "memory"); }
-
-uint16_t equipment_word() { return far_rd16(far_addr(0x40, 0x10)); }
-uint8_t video_mode() { return far_rd8(far_addr(0x40, 0x49)); }
-
-FarAddr vec_read(uint8_t n)
-{
-    uint32_t v = far_rd32(far_addr(0, (uint16_t)(n * 4)));
-    return far_addr((uint16_t)(v >> 16), (uint16_t)v);
-}
-
-void vec_write(uint8_t n, FarAddr h)
-{
-    far_wr32(far_addr(0, (uint16_t)(n * 4)), (uint32_t)h.seg << 16 | h.off);
-}
 
 // DOS destroys the registers it does not return (BP among them) and
 // returns segments in DS and ES, so the record's address goes onto the

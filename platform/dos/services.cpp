@@ -2,4 +2,3 @@
 #include "platform/dos/intcall.h"
 
 void int14(Regs& r) { int14_call(&r); }
-void int64(Regs& r) { int64_call(&r); }

@@ -1,0 +1,15 @@
+// DOS and the service interrupt of a resident copy (intcall.inc): for a
+// program's foreground work.
+    .code16
+#include "intcall.inc"
+    .text
+
+    INTCALL int21_call, 0x21
+    INTCALL int64_call, 0x64
+
+    .data
+    .balign 4
+intcall_block:
+    .long 0
+
+    .section .note.GNU-stack, "", @progbits
