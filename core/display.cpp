@@ -3,6 +3,7 @@
 #include "core/display.h"
 #include "core/state.h"
 #include "platform/farmem.h"
+#include "platform/scratch.h"
 #include "runtime/str.h"
 
 static const uint16_t COLS = 80;
@@ -11,11 +12,11 @@ static const uint16_t FIELD_WIDTH = 12;
 
 // The cells of one number field, attribute included, built here and then
 // written in one run: each cell's address is taken once. Filled with
-// blanks two cells at a time.
+// blanks two cells at a time; scratch, built anew for every field.
 static union {
     uint16_t w[FIELD_WIDTH];
     uint32_t pair[FIELD_WIDTH / 2];
-} cells;
+} cells PASS_SCRATCH;
 
 void justr(char* text, uint16_t width, char fill)
 {

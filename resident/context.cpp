@@ -5,12 +5,18 @@
 #include "resident/context.h"
 #include "platform/dos.h"
 #include "platform/fpu.h"
+#include "platform/scratch.h"
 
-// The 11-word parameter list of DOS function 5D0Ah; the last three stay 0.
-static uint16_t xerror_rec[11];
-static uint8_t fpu_area[FPU_AREA_SIZE];
+// The 11-word parameter list of DOS function 5D0Ah, and the coprocessor's
+// state: scratch, filled by every save.
+static uint16_t xerror_rec[11] PASS_SCRATCH;
+static uint8_t fpu_area[FPU_AREA_SIZE] PASS_SCRATCH;
 
-void xerror_save() { dos_xerror_get(xerror_rec); }
+void xerror_save()
+{
+    dos_xerror_get(xerror_rec);
+    xerror_rec[8] = xerror_rec[9] = xerror_rec[10] = 0;   // reserved words
+}
 
 void xerror_restore()
 {

@@ -17,6 +17,13 @@ RESERVE_STACK = 608;
 
 SECTIONS
 {
+    /* The work pass's scratch areas (platform/scratch.h) in the second half
+       of the program segment prefix: the FCBs and the command tail, which
+       nothing reads once the start-up has copied the tail. */
+    .scratch 0x5C (NOLOAD) : {
+        *(.bss.psp)
+    }
+    ASSERT(. <= 0x100, "the work pass's scratch areas do not fit the program segment prefix")
     . = 0x100;
     .resident : {
         *(.text.crt0)
