@@ -46,6 +46,10 @@ void fast_calc(uint16_t band, uint16_t hold)
 }
 
 static bool display_due(uint32_t now) { return now - st.ft_shown >= FAST_DISPLAY_TICKS; }
+// Due for a whole period more: shown less recently than two periods ago.
+// (Taking the period off `now` first would wrap for a display shown within
+// the last period and find it overdue at every turn.)
+static bool display_overdue(uint32_t now) { return now - st.ft_shown >= 2u * FAST_DISPLAY_TICKS; }
 
 static void show(uint32_t now)
 {
@@ -77,7 +81,7 @@ void fast_step()
     }
     // A display overdue by a whole period goes with the send: with ft = 1
     // every pass is a band's turn.
-    if (display_due(now - FAST_DISPLAY_TICKS)) show(now);
+    if (display_overdue(now)) show(now);
     st.ft_last = now;
     uint16_t band = (uint16_t)sel;
     uint16_t hold = st.ft;

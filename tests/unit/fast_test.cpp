@@ -162,6 +162,40 @@ TEST_F(Fast, DisplayRefreshesAboutOnceASecond)
     EXPECT_EQ(pc::screen_text(6, 60, 12), "    .  -.652");
 }
 
+// The refresh keeps its cadence while the bands take turns: about once a
+// second, in a pass that sends nothing where there is one (ft = 2), and
+// with a send only once it is a whole period late (ft = 1).
+TEST_F(Fast, DisplayCadenceBesideTheSends)
+{
+    for (uint16_t ft : {2, 1}) {
+        SCOPED_TRACE(ft);
+        SetUp();
+        st.dflag = 1;
+        st.ft = ft;
+        st.bflag = 2;
+        sent.clear();
+        std::vector<uint32_t> shown;
+        for (int t = 0; t < 182; ++t) {
+            deliver(1e-6 + 1e-8 * t);   // a new shift at every tick: every turn sends
+            const uint32_t was = st.ft_shown;
+            const size_t sends = sent.size();
+            tick();
+            if (st.ft_shown != was) {
+                shown.push_back(st.tcount);
+                if (ft == 2) {
+                    EXPECT_EQ(sent.size(), sends) << "refreshed in a pass that sent, tick " << st.tcount;
+                }
+            }
+        }
+        ASSERT_GE(shown.size(), 2u);
+        const uint32_t gap_min = ft == 2 ? 18u : 36u;
+        for (size_t i = 1; i < shown.size(); ++i) {
+            EXPECT_GE(shown[i] - shown[i - 1], gap_min) << "tick " << shown[i];
+            EXPECT_LE(shown[i] - shown[i - 1], gap_min + 1) << "tick " << shown[i];
+        }
+    }
+}
+
 // The interval is refused where one band update (22 bytes) would take more
 // than half of it on the line, whatever order the options come in.
 TEST(FastOption, InstallationRefusesWhatTheLineCannotCarry)
