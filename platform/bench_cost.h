@@ -8,15 +8,15 @@
 #include "platform/asmlink.h"
 #include "platform/farmem.h"
 
-// One timer tick as the hook saw it.
+// One timer tick as the hook saw it, with two 16-bit words of the driver
+// (upd_phase and upd_command, say) as they were on entry and on return.
 struct CostRec {
     uint32_t cycles;         // INT 08h entry to its return, everything chained included
     uint32_t loops;          // foreground loop iterations since the previous tick
     uint32_t serial;         // of `cycles`, those inside INT 14h (the serial extension)
-    uint16_t phase_before;   // the driver's upd_phase on entry and on return
-    uint16_t phase_after;
-    uint8_t cmd_before;      // the driver's upd_command on entry
-    uint8_t pad[15];
+    uint16_t a_before, a_after;
+    uint16_t b_before, b_after;
+    uint8_t pad[12];
 };
 static_assert(sizeof(CostRec) == 32, "record layout of the hook");
 
@@ -28,8 +28,9 @@ extern "C" {
 void bench_cost_isr8();
 void bench_cost_isr14();
 extern FarAddr cost_chain, cost_chain14;
-// Where the driver's fields lie (segment, offsets); segment 0 reads nothing.
-extern uint16_t cost_seg, cost_off_phase, cost_off_cmd;
+// Where the driver's two words lie (segment, offsets); segment 0 reads
+// nothing.
+extern uint16_t cost_seg, cost_off_a, cost_off_b;
 // Records made so far and how many to make; cost_done is set at the last.
 extern uint16_t cost_n, cost_max;
 extern uint8_t cost_done;

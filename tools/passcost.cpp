@@ -1,22 +1,28 @@
 // passcost: the pass-cost benchmark of the DOS build (make bench).
 //
 //   passcost [--cycles N] [--md FILE] [--keep]
+//            [--fifoless MINUTES [--speedup S]]
 //
 // Runs SINTROVA.COM on the station bench in DOSBox (normal core, fixed N
-// cycles per millisecond, one cycle an instruction) once with the
-// coprocessor and once without, and prints per kind of work pass the
-// instructions from the timer interrupt to its return, the driver's share
-// of them (its timer hook included), what follows the interrupt in the same
-// tick (the serial extension's transmit interrupts), the service
-// interrupt's functions, and the hold-off that the longest pass means on a
-// 386SX at 16 MHz and a 486DX at 33 MHz. Exit status 0 when both runs
-// produced their figures, 2 when the bench could not run.
+// cycles per millisecond, one cycle an instruction), with the coprocessor
+// and without, in the update cycle and in fast tracking, and prints per
+// kind of work pass the instructions from the timer interrupt to its
+// return, the driver's share of them (its timer hook included), the serial
+// extension's share, what follows the interrupt in the same tick (the
+// serial extension's transmit interrupts), the service interrupt's
+// functions, and the hold-off that the longest pass means on a 386SX at
+// 16 MHz and a 486DX at 33 MHz. With --fifoless it also runs the FIFO-less
+// receiver on COM2 for that many minutes of tracking (the PIT S times
+// faster: every part of the bench counts ticks) on both paths. Exit status
+// 0 when every run produced its figures, 2 when the bench could not run.
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <functional>
 #include <future>
 #include <string>
+#include <vector>
 #include "tools/passcost_run.h"
 
 using namespace passcost;
@@ -25,7 +31,8 @@ namespace {
 
 // Clocks per instruction assumed for the hold-off times: the driver is
 // 16-bit code with 32-bit operands (an operand-size prefix on most
-// instructions); a 386SX fetches and moves them over a 16-bit bus.
+// instructions), which a 386SX fetches and moves over a 16-bit bus; a 486
+// runs most of it in one or two clocks from its cache.
 const double SX16_MHZ = 16.0, SX16_CPI = 6.0;
 const double DX33_MHZ = 33.0, DX33_CPI = 2.0;
 
@@ -33,47 +40,41 @@ double ms(uint32_t instructions, double mhz, double cpi) { return instructions *
 
 struct Row {
     const char* name;
-    std::vector<Tick> (*pick)(const PathResult&);
-    std::vector<uint32_t> (*after)(const PathResult&);
+    std::function<std::vector<Sample>(const PathResult&)> pick;
+    bool light;   // a pass of the kind the hook does itself (target 120)
 };
 
-std::vector<Tick> of_kind(const PathResult& r, Kind k)
+std::vector<Sample> of(const PathResult& r, std::initializer_list<Kind> kinds)
 {
-    auto i = r.ticks.find(k);
-    return i == r.ticks.end() ? std::vector<Tick>{} : i->second;
+    std::vector<Sample> v;
+    for (Kind k : kinds) {
+        auto i = r.samples.find(k);
+        if (i != r.samples.end()) v.insert(v.end(), i->second.begin(), i->second.end());
+    }
+    return v;
 }
 
-std::vector<uint32_t> whole_of(const PathResult& r, Kind k)
-{
-    auto i = r.whole.find(k);
-    return i == r.whole.end() ? std::vector<uint32_t>{} : i->second;
-}
-
-std::vector<Tick> command(const PathResult& r, const char* name)
+std::vector<Sample> command(const PathResult& r, const char* name)
 {
     auto i = r.commands.find(name);
-    return i == r.commands.end() ? std::vector<Tick>{} : i->second;
+    return i == r.commands.end() ? std::vector<Sample>{} : i->second;
 }
 
-std::vector<uint32_t> command_whole(const PathResult& r, const char* name)
-{
-    auto i = r.command_whole.find(name);
-    return i == r.command_whole.end() ? std::vector<uint32_t>{} : i->second;
-}
-
-const Row ROWS[] = {
-    {"between cycles", [](const PathResult& r) { return of_kind(r, Kind::between); },
-     [](const PathResult& r) { return whole_of(r, Kind::between); }},
-    {"phases 1 to 19", [](const PathResult& r) { return of_kind(r, Kind::counting); },
-     [](const PathResult& r) { return whole_of(r, Kind::counting); }},
-    {"phase 0: band 2 computed, shown, sent", [](const PathResult& r) { return of_kind(r, Kind::phase0); },
-     [](const PathResult& r) { return whole_of(r, Kind::phase0); }},
-    {"phase 20: band 1 computed and sent", [](const PathResult& r) { return of_kind(r, Kind::phase20); },
-     [](const PathResult& r) { return whole_of(r, Kind::phase20); }},
-    {"command 19h between cycles (and phase 0)", [](const PathResult& r) { return command(r, "CMD19"); },
-     [](const PathResult& r) { return command_whole(r, "CMD19"); }},
-    {"command 13h, a tuning step, between cycles (and phase 0)", [](const PathResult& r) { return command(r, "CMD13"); },
-     [](const PathResult& r) { return command_whole(r, "CMD13"); }},
+const std::vector<Row> ROWS = {
+    {"between cycles", [](const PathResult& r) { return of(r, {Kind::between}); }, true},
+    {"phases 1 to 19", [](const PathResult& r) { return of(r, {Kind::counting}); }, true},
+    {"phase 0: band 2 computed, shown, sent", [](const PathResult& r) { return of(r, {Kind::phase0}); }, false},
+    {"phase 20: band 1 computed and sent", [](const PathResult& r) { return of(r, {Kind::phase20}); }, false},
+    {"command 19h between cycles (and phase 0)", [](const PathResult& r) { return command(r, "CMD19"); }, false},
+    {"command 13h, a tuning step, between cycles (and phase 0)",
+     [](const PathResult& r) { return command(r, "CMD13"); }, false},
+    {"fast tracking: between turns", [](const PathResult& r) { return of(r, {Kind::fast_idle}); }, true},
+    {"fast tracking: a band's turn, sent", [](const PathResult& r) { return of(r, {Kind::fast_sent}); }, false},
+    {"fast tracking: a band's turn, frequency unchanged",
+     [](const PathResult& r) { return of(r, {Kind::fast_held}); }, false},
+    {"fast tracking: the display refreshed", [](const PathResult& r) { return of(r, {Kind::fast_shown}); }, false},
+    {"fast tracking (/ft=1): a band's turn with the display",
+     [](const PathResult& r) { return of(r, {Kind::fast_sent_shown}); }, false},
 };
 
 struct Cell {
@@ -86,24 +87,24 @@ struct Cell {
 Cell cell(const PathResult& r, const Row& row)
 {
     Cell c;
-    const auto ticks = row.pick(r);
-    if (ticks.empty()) return c;
-    size_t worst = 0;
-    for (size_t i = 1; i < ticks.size(); ++i)
-        if (ticks[i].cycles > ticks[worst].cycles) worst = i;
-    const Tick& t = ticks[worst];
+    const auto v = row.pick(r);
+    if (v.empty()) return c;
+    const Sample* worst = &v[0];
+    for (const auto& x : v)
+        if (x.tick.cycles > worst->tick.cycles) worst = &x;
+    const Tick& t = worst->tick;
     c.have = true;
     c.in_irq = t.cycles;
     c.serial = t.serial;
     c.driver = t.cycles > r.base + t.serial ? t.cycles - r.base - t.serial : 0;
-    if (row.after) {
-        auto a = row.after(r);
-        if (!a.empty()) {
+    uint32_t whole = 0;
+    for (const auto& x : v)
+        if (x.have_whole) {
             c.have_after = true;
-            const uint32_t whole = figure(a).max, own = t.cycles > r.base ? t.cycles - r.base : 0;
-            c.after = whole > own ? whole - own : 0;
+            whole = std::max(whole, x.whole);
         }
-    }
+    const uint32_t own = t.cycles > r.base ? t.cycles - r.base : 0;
+    c.after = whole > own ? whole - own : 0;
     return c;
 }
 
@@ -120,12 +121,16 @@ int main(int argc, char** argv)
 {
     Options o;
     std::string md;
+    double fifo_minutes = 0;
+    int speedup = 1;
     for (int i = 1; i < argc; ++i) {
         if (!std::strcmp(argv[i], "--cycles") && i + 1 < argc) o.cycles = std::atoi(argv[++i]);
         else if (!std::strcmp(argv[i], "--md") && i + 1 < argc) md = argv[++i];
         else if (!std::strcmp(argv[i], "--keep")) o.keep = true;
+        else if (!std::strcmp(argv[i], "--fifoless") && i + 1 < argc) fifo_minutes = std::atof(argv[++i]);
+        else if (!std::strcmp(argv[i], "--speedup") && i + 1 < argc) speedup = std::max(1, std::atoi(argv[++i]));
         else {
-            std::fprintf(stderr, "usage: passcost [--cycles N] [--md FILE] [--keep]\n");
+            std::fprintf(stderr, "usage: passcost [--cycles N] [--md FILE] [--keep] [--fifoless MINUTES [--speedup S]]\n");
             return 2;
         }
     }
@@ -139,22 +144,22 @@ int main(int argc, char** argv)
         }
 
     std::string out;
-    char buf[512];
+    char buf[1024];
     auto add = [&](const char* fmt, auto... a) {
         std::snprintf(buf, sizeof buf, fmt, a...);
         out += buf;
     };
     add("Instructions per timer tick, the longest of each kind of pass (DOSBox 0.74, normal core, "
-        "cycles=fixed %d: one instruction a cycle, each rep step one more). In the timer interrupt: from "
-        "INT 08h to its return, BIOS, serial extension and partner included; driver: SINTROVA's own "
-        "instructions in it, its timer hook included; serial extension: inside the driver's INT 14h calls; "
-        "afterwards: what the tick then takes from the foreground (the serial extension's transmit "
-        "interrupts).\n\n",
+        "cycles=fixed %d: one instruction a cycle, each rep step one more; I/O costs a cycle or two more). "
+        "In the timer interrupt: from INT 08h to its return, the BIOS, the serial extension and the "
+        "partner's timer hook included; driver: SINTROVA's own instructions in it, its timer hook "
+        "included; serial extension: inside the driver's INT 14h calls; afterwards: what the same tick "
+        "then takes from the foreground (the serial extension's transmit interrupts).\n\n",
         o.cycles);
     uint32_t worst = 0, worst_driver = 0, worst_light = 0;
     const char* path_name[2] = {"Coprocessor path", "Software path"};
     for (int p = 0; p < 2; ++p) {
-        add("%s | In the timer interrupt | Driver, hook included | Serial extension | Afterwards in the tick\n"
+        add("| %s | In the timer interrupt | Driver, hook included | Serial extension | Afterwards in the tick |\n"
             "|---|---|---|---|---|\n",
             path_name[p]);
         for (const auto& row : ROWS) {
@@ -165,13 +170,13 @@ int main(int argc, char** argv)
             }
             worst = std::max(worst, c.in_irq);
             worst_driver = std::max(worst_driver, c.driver);
-            if (&row - ROWS < 2) worst_light = std::max(worst_light, c.driver);
+            if (row.light) worst_light = std::max(worst_light, c.driver);
             add("| %s | %s | %s | %s | %s |\n", row.name, num(c.in_irq).c_str(), num(c.driver).c_str(),
                 num(c.serial).c_str(), c.have_after ? num(c.after).c_str() : "-");
         }
         add("\n");
     }
-    add("\nThe timer interrupt without the driver: %s instructions (DOSBox's BIOS handler and INT 1Ch, and "
+    add("The timer interrupt without the driver: %s instructions (DOSBox's BIOS handler and INT 1Ch, and "
         "the meter's own 3); with the serial extension and the partner's timer hook: %s.\n\n",
         num(r[0].bios).c_str(), num(r[0].base).c_str());
     add("| Service interrupt INT 64h | Instructions, INT to IRET |\n|---|---|\n");
@@ -183,23 +188,55 @@ int main(int argc, char** argv)
         auto a = r[0].service.find(fn);
         add("| %s | %s |\n", name, a == r[0].service.end() ? "-" : num(a->second).c_str());
     }
-    add("\nLongest: %s instructions in the timer interrupt, %s of them the driver's; a pass between cycles "
-        "or in phases 1 to 19: %s at most.\n\n",
+    add("\nLongest: %s instructions in the timer interrupt, %s of them the driver's; a pass that only "
+        "counts (between cycles, phases 1 to 19, fast tracking between turns): %s at most, hook "
+        "included.\n\n",
         num(worst).c_str(), num(worst_driver).c_str(), num(worst_light).c_str());
     add("Hold-off of every other interrupt during the longest timer interrupt, at %.0f clocks an instruction "
         "on a 386SX at %.0f MHz: %.2f ms (the driver's part %.2f ms); at %.0f on a 486DX at %.0f MHz: "
         "%.2f ms (%.2f ms). A UART without a FIFO loses a character after 1.04 ms at 9600 bit/s.\n",
         SX16_CPI, SX16_MHZ, ms(worst, SX16_MHZ, SX16_CPI), ms(worst_driver, SX16_MHZ, SX16_CPI), DX33_CPI,
         DX33_MHZ, ms(worst, DX33_MHZ, DX33_CPI), ms(worst_driver, DX33_MHZ, DX33_CPI));
+
+    int status = 0;
+    if (fifo_minutes > 0) {
+        FifoResult f[2];
+        std::future<FifoResult> job[2];
+        for (int p = 0; p < 2; ++p) {
+            FifoOptions fo;
+            fo.cycles = o.cycles;
+            fo.ticks = (int)(fifo_minutes * 60 * 18.2065 + 0.5);
+            fo.speedup = speedup;
+            fo.coprocessor = p == 0;
+            fo.keep = o.keep;
+            job[p] = std::async(std::launch::async, [fo] { return run_fifoless(fo); });
+        }
+        for (int p = 0; p < 2; ++p) f[p] = job[p].get();
+        add("\nFIFO-less receiver on COM2 (9600 bit/s, FIFO off, DOSBox's nullmodem with rxdelay:0) while the "
+            "driver tracks at /ui=18, display on, both bands, a delivery a second: %.1f minutes of tracking "
+            "(%d ticks)",
+            fifo_minutes, (int)(fifo_minutes * 60 * 18.2065 + 0.5));
+        if (speedup > 1) add(", the PIT %d times faster (the stream %.1f minutes)", speedup, fifo_minutes / speedup);
+        add(".\n\n| Path | Bytes received | Lost | Overruns | Band updates |\n|---|---|---|---|---|\n");
+        for (int p = 0; p < 2; ++p) {
+            if (!f[p].ok) {
+                std::fprintf(stderr, "passcost: FIFO-less run: %s\n", f[p].error.c_str());
+                status = 2;
+                continue;
+            }
+            add("| %s | %s | %s | %s | %d |\n", p ? "software" : "coprocessor", num((uint32_t)f[p].received).c_str(),
+                num((uint32_t)f[p].lost).c_str(), num((uint32_t)f[p].overruns).c_str(), f[p].updates);
+        }
+    }
     std::fputs(out.c_str(), stdout);
     if (!md.empty()) {
-        FILE* f = std::fopen(md.c_str(), "w");
-        if (!f) {
+        FILE* fh = std::fopen(md.c_str(), "w");
+        if (!fh) {
             std::fprintf(stderr, "passcost: cannot write %s\n", md.c_str());
             return 2;
         }
-        std::fputs(out.c_str(), f);
-        std::fclose(f);
+        std::fputs(out.c_str(), fh);
+        std::fclose(fh);
     }
-    return 0;
+    return status;
 }

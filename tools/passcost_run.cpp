@@ -1,6 +1,7 @@
 #include "tools/passcost_run.h"
 #include <algorithm>
 #include <filesystem>
+#include <future>
 #include <sstream>
 #include <cstring>
 #include <fstream>
@@ -16,19 +17,27 @@ std::vector<Tick> parse_ticks(const std::string& text)
     for (std::string l; std::getline(in, l);) {
         Tick t;
         std::istringstream w(l);
-        if (w >> t.cycles >> t.loops >> t.serial >> t.phase_before >> t.phase_after >> t.cmd) v.push_back(t);
+        if (w >> t.cycles >> t.loops >> t.serial >> t.a0 >> t.a1 >> t.b0 >> t.b1) v.push_back(t);
     }
     return v;
 }
 
-Kind kind_of(const Tick& t)
+Kind cycle_kind(const Tick& t)
 {
-    if (t.cmd != 0) return Kind::command;
-    if (t.phase_before == 0 && t.phase_after == 0) return Kind::between;
-    if (t.phase_before == 0 && t.phase_after == 1) return Kind::phase0;
-    if (t.phase_before == 20 && t.phase_after == 0) return Kind::phase20;
-    if (t.phase_before >= 1 && t.phase_before <= 19 && t.phase_after == t.phase_before + 1) return Kind::counting;
+    if ((t.b0 & 0xFF) != 0) return Kind::command;   // upd_command is the low byte
+    if (t.a0 == 0 && t.a1 == 0) return Kind::between;
+    if (t.a0 == 0 && t.a1 == 1) return Kind::phase0;
+    if (t.a0 == 20 && t.a1 == 0) return Kind::phase20;
+    if (t.a0 >= 1 && t.a0 <= 19 && t.a1 == t.a0 + 1) return Kind::counting;
     return Kind::other;
+}
+
+Kind fast_kind(const Tick& t)
+{
+    const bool turn = t.a0 != t.a1, shown = t.b0 != t.b1;
+    if (turn && shown) return Kind::fast_sent_shown;
+    if (turn) return t.serial ? Kind::fast_sent : Kind::fast_held;
+    return shown ? Kind::fast_shown : Kind::fast_idle;
 }
 
 Figure figure(std::vector<uint32_t> v)
@@ -52,9 +61,73 @@ uint32_t median_of(const std::vector<Tick>& v, bool loops)
     return figure(x).median;
 }
 
-std::string hex(int v)
+std::string hex(int v) { return bench::hex((uint32_t)v); }
+
+struct Cleanup {
+    std::string dir;
+    bool keep;
+    ~Cleanup() { if (!keep) std::filesystem::remove_all(dir); }
+};
+
+// Each tick with what the whole of it took: the next tick's loop count
+// tells how much of this one the foreground loop did not get.
+std::vector<Sample> samples(const std::vector<Tick>& ticks, uint32_t base_loops)
 {
-    return bench::hex((uint32_t)v);
+    std::vector<Sample> v;
+    for (size_t i = 0; i < ticks.size(); ++i) {
+        Sample s;
+        s.tick = ticks[i];
+        if (i + 1 < ticks.size() && base_loops) {
+            const uint32_t l = ticks[i + 1].loops;
+            s.whole = l < base_loops ? 3 * (base_loops - l) : 0;
+            s.have_whole = true;
+        }
+        v.push_back(s);
+    }
+    return v;
+}
+
+// A station for one run of the benchmark, with the tools and both
+// baselines: the BIOS alone, then with the serial extension and the
+// partner's signature.
+struct Run {
+    bench::Station s;
+    Run(const char* name, bool coprocessor, const bench::StationOptions& so) : s(name, so)
+    {
+        for (const char* t : {"SINTROVA", "SEREXT", "PARTNER", "PROBE", "PASSCOST"}) s.tool(t);
+        if (!coprocessor) s.line("PROBE NOFPU");
+        s.line("PASSCOST REC 40 > BIOS.OUT");
+        s.line("SEREXT");
+        s.line("PARTNER");
+        s.line("PASSCOST REC 40 > BASE.OUT");
+    }
+};
+
+bench::StationOptions station_options(const Options& o)
+{
+    bench::StationOptions so;
+    so.cycles = "fixed " + std::to_string(o.cycles);
+    so.cputype = "pentium_slow";   // the cycle counter
+    so.timeout_s = o.timeout_s;
+    return so;
+}
+
+// Both bands updated and the display on; each command taken before the
+// next (one command slot).
+void display_and_both_bands(bench::Station& s)
+{
+    s.line("PROBE CALL 1C");
+    s.line("PROBE WAIT 2");
+    s.line("PROBE CALL 23");
+    s.line("PROBE WAIT 2");
+}
+
+std::string check(bench::Station& s, const bench::DosboxResult& r)
+{
+    if (r.timed_out) return "DOSBox timed out";
+    if (s.status("INST") != 0)
+        return "the driver did not install (status " + std::to_string(s.status("INST")) + "): " + s.out("INST");
+    return "";
 }
 
 }  // namespace
@@ -62,39 +135,25 @@ std::string hex(int v)
 PathResult run_path(bool coprocessor, const Options& o)
 {
     PathResult res;
-    bench::StationOptions so;
-    so.cycles = "fixed " + std::to_string(o.cycles);
-    so.cputype = "pentium_slow";   // the cycle counter
-    so.timeout_s = o.timeout_s;
-    bench::Station s(coprocessor ? "passcost-fpu" : "passcost-soft", so);
-    for (const char* t : {"SINTROVA", "SEREXT", "PARTNER", "PROBE", "PASSCOST"}) s.tool(t);
-    if (!s.missing().empty()) {
-        res.error = "not built: " + s.missing();
-        return res;
-    }
     const int phase = bench::resident_offset("upd_phase"), cmd = bench::resident_offset("upd_command"),
-              icount = bench::resident_offset("icount"), interval = bench::resident_offset("interval");
-    if (phase < 0 || cmd < 0 || icount < 0 || interval < 0) {
+              icount = bench::resident_offset("icount"), interval = bench::resident_offset("interval"),
+              ft_last = bench::resident_offset("ft_last"), ft_shown = bench::resident_offset("ft_shown");
+    if (phase < 0 || cmd < 0 || icount < 0 || interval < 0 || ft_last < 0 || ft_shown < 0) {
         res.error = "field offsets of the DOS build unknown";
         return res;
     }
     const std::string fields = hex(phase) + " " + hex(cmd);
     const std::string wait = fields + " " + hex(icount) + " " + hex(interval);
 
-    if (!coprocessor) s.line("PROBE NOFPU");
-    s.line("PASSCOST REC 40 > BIOS.OUT");
-    s.line("SEREXT");
-    s.line("PARTNER");
-    s.line("PASSCOST REC 40 > BASE.OUT");
-    // Band 2 shown, both bands updated, the display on: phase 0 computes,
-    // shows and sends band 2; phase 20 computes and sends band 1.
+    // The update cycle: band 2 shown, both bands updated, the display on,
+    // one delivery; phase 0 computes, shows and sends band 2, phase 20
+    // computes and sends band 1. Then commands between cycles, and the
+    // service interrupt's functions.
+    Run cyc(coprocessor ? "passcost-fpu" : "passcost-soft", coprocessor, station_options(o));
+    bench::Station& s = cyc.s;
     s.step("INST", "SINTROVA /ui=36");
     s.line("PROBE RR 3EB92A737110E454");
-    // One command slot: each command must be taken before the next.
-    s.line("PROBE CALL 1C");
-    s.line("PROBE WAIT 2");
-    s.line("PROBE CALL 23");
-    s.line("PROBE WAIT 2");
+    display_and_both_bands(s);
     s.line("PASSCOST REC 130 " + fields + " > CYCLE.OUT");
     const std::vector<std::pair<std::string, std::string>> cmds = {
         {"CMD19", "19 09 435000000"},   // a base frequency: band 2 recomputed, then phase 0
@@ -104,51 +163,63 @@ PathResult run_path(bool coprocessor, const Options& o)
     const std::vector<std::pair<int, std::string>> svc = {
         {0x03, "03"}, {0x19, "19 09 435000000"}, {0x21, "21"}, {0x1C, "1C"}};
     for (const auto& [fn, args] : svc) s.line("PASSCOST SVC " + args + " > S" + bench::hex((uint32_t)fn, 2) + ".OUT");
-    s.screen_dump("END");
-    auto r = s.go();
-    struct Cleanup {
-        std::string dir;
-        bool keep;
-        ~Cleanup() { if (!keep) std::filesystem::remove_all(dir); }
-    } cleanup{s.folder(), o.keep};
-    if (r.timed_out) {
-        res.error = "DOSBox timed out";
+
+    // Fast tracking on a 9600 bit/s line, both bands: at /ft=2 a band's
+    // turn every second tick and the display refreshed between them; then
+    // at /ft=1 a turn every tick, the display going with one. Two
+    // deliveries 18 ticks apart give a slope, so that the turns send new
+    // frequencies for two delivery periods; later ones find the shift held.
+    Run fast(coprocessor ? "passcost-ft-fpu" : "passcost-ft-soft", coprocessor, station_options(o));
+    bench::Station& f = fast.s;
+    const std::string ft_fields = hex(ft_last) + " " + hex(ft_shown);
+    f.step("INST", "SINTROVA /ft=2 /sp=9600");
+    f.line("PROBE RR 3EB92A737110E454");
+    display_and_both_bands(f);
+    f.line("PROBE WAIT 18");
+    f.line("PROBE RR 3EC92A737110E454");
+    f.line("PASSCOST REC 60 " + ft_fields + " > FT2.OUT");
+    f.line("SINTROVA /ft=1 > FT1SET.OUT");
+    f.line("PROBE RR 3ED2DFD694CCAB3F");
+    f.line("PASSCOST REC 80 " + ft_fields + " > FT1.OUT");
+
+    // The two runs side by side.
+    Cleanup c1{s.folder(), o.keep}, c2{f.folder(), o.keep};
+    if (!s.missing().empty()) {
+        res.error = "not built: " + s.missing();
         return res;
     }
-    if (s.status("INST") != 0) {
-        res.error = "the driver did not install (status " + std::to_string(s.status("INST")) + "): " + s.out("INST") +
-                    "\n" + r.log;
+    auto rf = std::async(std::launch::async, [&] { return f.go(); });
+    auto r = s.go();
+    auto r2 = rf.get();
+    std::string err = check(s, r);
+    if (err.empty()) err = check(f, r2);
+    if (!err.empty()) {
+        res.error = err;
         return res;
     }
     auto bios = parse_ticks(s.out("BIOS")), base = parse_ticks(s.out("BASE")), cycle = parse_ticks(s.out("CYCLE"));
-    if (bios.size() < 20 || base.size() < 20 || cycle.size() < 100) {
+    auto fbase = parse_ticks(f.out("BASE"));
+    auto ft2 = parse_ticks(f.out("FT2")), ft1 = parse_ticks(f.out("FT1"));
+    if (bios.size() < 20 || base.size() < 20 || cycle.size() < 100 || fbase.size() < 20 || ft2.size() < 50 ||
+        ft1.size() < 70) {
         res.error = "PASSCOST recorded too little";
         return res;
     }
     res.bios = median_of(bios, false);
     res.base = median_of(base, false);
-    res.base_loops = median_of(base, true);
-    for (size_t i = 0; i < cycle.size(); ++i) {
-        const Kind k = kind_of(cycle[i]);
-        res.ticks[k].push_back(cycle[i]);
-        // The next tick's loop count tells what this tick left over.
-        if (i + 1 < cycle.size()) {
-            const uint32_t l = cycle[i + 1].loops;
-            res.whole[k].push_back(l < res.base_loops ? 3 * (res.base_loops - l) : 0);
-        }
-    }
+    const uint32_t base_loops = median_of(base, true), fbase_loops = median_of(fbase, true);
+    for (const auto& x : samples(cycle, base_loops)) res.samples[cycle_kind(x.tick)].push_back(x);
+    for (const auto* ft : {&ft2, &ft1})
+        for (const auto& x : samples(*ft, fbase_loops)) res.samples[fast_kind(x.tick)].push_back(x);
     for (const auto& [name, args] : cmds) {
-        auto t = parse_ticks(s.out(name));
-        if (t.empty()) continue;
-        res.commands[name].push_back(t[0]);
-        if (t.size() > 1)
-            res.command_whole[name].push_back(t[1].loops < res.base_loops ? 3 * (res.base_loops - t[1].loops) : 0);
+        auto t = samples(parse_ticks(s.out(name)), base_loops);
+        if (!t.empty()) res.commands[name].push_back(t[0]);
     }
     for (const auto& [fn, args] : svc) {
         std::istringstream in(s.out("S" + bench::hex((uint32_t)fn, 2)));
         std::string ah;
-        uint32_t c = 0;
-        if (in >> ah >> c) res.service[fn] = c;
+        uint32_t n = 0;
+        if (in >> ah >> n) res.service[fn] = n;
     }
     res.ok = true;
     return res;
@@ -188,11 +259,7 @@ FifoResult run_fifoless(const FifoOptions& o)
                        " transparent:1 rxdelay:0"};
     so.timeout_s = 60 + o.ticks / 18 / std::max(1, o.speedup);
     bench::Station s(o.coprocessor ? "fifoless-fpu" : "fifoless-soft", so);
-    struct Cleanup {
-        std::string dir;
-        bool keep;
-        ~Cleanup() { if (!keep) std::filesystem::remove_all(dir); }
-    } cleanup{s.folder(), o.keep};
+    Cleanup cleanup{s.folder(), o.keep};
     for (const char* t : {"SINTROVA", "SEREXT", "PARTNER", "PROBE", "RXCOUNT"}) s.tool(t);
     if (!s.missing().empty()) {
         res.error = "not built: " + s.missing();

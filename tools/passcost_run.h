@@ -1,7 +1,9 @@
 // The pass-cost benchmark of the DOS build: SINTROVA.COM on the station
 // bench in DOSBox at a fixed cycle count, PASSCOST.COM counting what each
-// timer tick takes (bench/dos/passcost.cpp), and the records sorted by the
-// kind of pass the driver ran in that tick.
+// timer tick takes (bench/dos/passcost.cpp), and the ticks sorted by the
+// kind of pass the driver ran in them. Also the FIFO-less receiver
+// scenario: a program on COM2 receiving a steady stream while the driver
+// tracks.
 #pragma once
 #include <cstdint>
 #include <map>
@@ -10,19 +12,27 @@
 
 namespace passcost {
 
-// One tick as PASSCOST recorded it.
+// One tick as PASSCOST recorded it, with the two words of the driver it
+// watched (a, b) before and after.
 struct Tick {
     uint32_t cycles = 0;   // INT 08h entry to its return
     uint32_t loops = 0;    // foreground loop iterations in the tick before
     uint32_t serial = 0;   // of `cycles`, inside INT 14h (the serial extension)
-    int phase_before = 0, phase_after = 0, cmd = 0;
+    int a0 = 0, a1 = 0, b0 = 0, b1 = 0;
 };
 
 std::vector<Tick> parse_ticks(const std::string& text);
 
-// What the driver did in a tick, from its upd_phase and upd_command.
-enum class Kind { between, counting, phase0, phase20, command, other };
-Kind kind_of(const Tick& t);
+// What the driver did in a tick. In the update cycle the words are
+// upd_phase and upd_command; in fast tracking ft_last and ft_shown (a
+// band's turn, a refresh of the display), and the serial extension's share
+// tells whether the turn sent anything.
+enum class Kind {
+    between, counting, phase0, phase20, command,
+    fast_idle, fast_sent, fast_held, fast_shown, fast_sent_shown, other
+};
+Kind cycle_kind(const Tick& t);
+Kind fast_kind(const Tick& t);
 
 // A figure over the ticks of one kind: the largest and the median.
 struct Figure {
@@ -31,20 +41,23 @@ struct Figure {
 };
 Figure figure(std::vector<uint32_t> v);
 
-// One DOSBox run of the bench for one floating-point path.
+// A tick and what the whole tick took from the foreground loop (its pass,
+// and the interrupts that followed it in the same tick), by kind.
+struct Sample {
+    Tick tick;
+    uint32_t whole = 0;
+    bool have_whole = false;
+};
+
+// The DOSBox runs of one floating-point path.
 struct PathResult {
     bool ok = false;
-    std::string error;                         // why not
-    uint32_t bios = 0;                         // median window, nothing but the BIOS
-    uint32_t base = 0;                         // median window with the serial extension and partner
-    uint32_t base_loops = 0;                   // median loop count of a tick with those only
-    std::map<Kind, std::vector<Tick>> ticks;   // the tracking cycle, by kind
-    std::map<std::string, std::vector<Tick>> commands;   // first tick after each command
-    std::map<int, uint32_t> service;           // INT 64h function -> cycles of one call
-    // Cycles the whole tick lost to the driver, each tick's own pass and the
-    // interrupts that followed it (serial transmit), by kind.
-    std::map<Kind, std::vector<uint32_t>> whole;
-    std::map<std::string, std::vector<uint32_t>> command_whole;
+    std::string error;                  // why not
+    uint32_t bios = 0;                  // median window, nothing but the BIOS
+    uint32_t base = 0;                  // median window with the serial extension and partner
+    std::map<Kind, std::vector<Sample>> samples;
+    std::map<std::string, std::vector<Sample>> commands;   // the tick that took each command
+    std::map<int, uint32_t> service;    // INT 64h function -> cycles of one call
 };
 
 struct Options {

@@ -3,18 +3,20 @@
 // emulator's processor (platform/bench_cost.h). Results go to standard
 // output, one line per tick or call.
 //
-//   PASSCOST REC n [phase cmd]     records the next n ticks
+//   PASSCOST REC n [a b]           records the next n ticks
 //   PASSCOST CMD n phase cmd icount interval ah [al [text]]
 //                                  waits until the driver is between cycles,
 //                                  calls INT 64h with AH (and AL, DS:SI =
 //                                  the text), records the next n ticks
 //   PASSCOST SVC ah [al [text]]    one INT 64h call, the least of 8 tries
 //
-// phase, cmd, icount, interval: offsets (hex) of the driver's upd_phase,
-// upd_command, icount and interval in the segment of the INT 64h vector.
-// A tick line reads "cycles loops serial phase-before phase-after command"
-// (serial: the cycles of that tick spent inside INT 14h); the SVC line
-// "ah cycles". For function 03h DS:DX holds the range rate 1.5e-6.
+// Offsets (hex) in the segment of the INT 64h vector: a and b of two words
+// of the driver that each tick line shows before and after the tick;
+// phase, cmd, icount, interval of the driver's upd_phase, upd_command,
+// icount and interval (CMD shows the first two). A tick line reads
+// "cycles loops serial a-before a-after b-before b-after" (serial: the
+// cycles of that tick spent inside INT 14h); the SVC line "ah cycles". For
+// function 03h DS:DX holds the range rate 1.5e-6.
 #include "platform/bench_cost.h"
 #include "platform/bench_dos.h"
 #include "platform/cpu.h"
@@ -44,7 +46,7 @@ static int hex_arg(const char* s, uint32_t* v)
 
 static int usage()
 {
-    out_str("usage: PASSCOST REC n [phase cmd] | CMD n phase cmd icount interval ah [al [text]] | SVC ah [al [text]]\n");
+    out_str("usage: PASSCOST REC n [a b] | CMD n phase cmd icount interval ah [al [text]] | SVC ah [al [text]]\n");
     return 1;
 }
 
@@ -84,8 +86,8 @@ static void record(uint16_t n)
     cost_loop();
     for (uint16_t i = 0; i < n; ++i) {
         const CostRec& r = cost_rec[i];
-        out_printf("%lu %lu %lu %u %u %u\n", r.cycles, r.loops, r.serial, (uint32_t)r.phase_before,
-                   (uint32_t)r.phase_after, (uint32_t)r.cmd_before);
+        out_printf("%lu %lu %lu %u %u %u %u\n", r.cycles, r.loops, r.serial, (uint32_t)r.a_before,
+                   (uint32_t)r.a_after, (uint32_t)r.b_before, (uint32_t)r.b_after);
     }
 }
 
@@ -132,8 +134,8 @@ int main(int argc, char** argv)
     for (int i = 0; i < 4 && 2 + i < argc && (need == 2 || 2 + i < 6); ++i) hex_arg(argv[2 + i], &off[i]);
     if (argc >= 4 || need > 2) {
         cost_seg = vec_read(VEC_SERVICE).seg;
-        cost_off_phase = (uint16_t)off[0];
-        cost_off_cmd = (uint16_t)off[1];
+        cost_off_a = (uint16_t)off[0];
+        cost_off_b = (uint16_t)off[1];
     }
     hook_on();
     if (need > 2) {

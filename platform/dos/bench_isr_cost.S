@@ -36,12 +36,12 @@ bench_cost_isr8:
     testw %ax, %ax
     jz 3f
     movw %ax, %fs
-    movw %cs:cost_off_phase, %si
+    movw %cs:cost_off_a, %si
     movw %fs:(%si), %ax
     movw %ax, %cs:12(%ebx)
-    movw %cs:cost_off_cmd, %si
-    movb %fs:(%si), %al
-    movb %al, %cs:16(%ebx)
+    movw %cs:cost_off_b, %si
+    movw %fs:(%si), %ax
+    movw %ax, %cs:16(%ebx)
 3:  rdtsc
     movl %eax, %cs:(%ebx)
     pushfw
@@ -55,9 +55,12 @@ bench_cost_isr8:
     testw %ax, %ax
     jz 4f
     movw %ax, %fs
-    movw %cs:cost_off_phase, %si
+    movw %cs:cost_off_a, %si
     movw %fs:(%si), %ax
     movw %ax, %cs:14(%ebx)
+    movw %cs:cost_off_b, %si
+    movw %fs:(%si), %ax
+    movw %ax, %cs:18(%ebx)
 4:  incw %cs:cost_n
     movw %cs:cost_n, %ax
     cmpw %cs:cost_max, %ax
@@ -151,7 +154,7 @@ cost_int64:
 
     .data
     .balign 4
-    .globl cost_chain, cost_chain14, cost_seg, cost_off_phase, cost_off_cmd, cost_n, cost_max, cost_done
+    .globl cost_chain, cost_chain14, cost_seg, cost_off_a, cost_off_b, cost_n, cost_max, cost_done
 cost_chain:
     .long 0
 cost_chain14:
@@ -164,9 +167,9 @@ cost_serial:
     .long 0
 cost_seg:
     .word 0
-cost_off_phase:
+cost_off_a:
     .word 0
-cost_off_cmd:
+cost_off_b:
     .word 0
 cost_n:
     .word 0
