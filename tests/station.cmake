@@ -20,3 +20,9 @@ endforeach()
 # The start-up's pauses and link test under other timer modes and line speeds.
 sintrova_test(line_timing_test SOURCES emu/line_timing_test.cpp LIBS bench_host)
 add_dependencies(line_timing_test SINTROVA_com SEREXT_com PARTNER_com PROBE_com)
+
+# A FIFO-less receiver on COM2 beside the tracking driver loses nothing.
+sintrova_test(fifoless_test SOURCES emu/fifoless_test.cpp LIBS passcost_run)
+foreach(prog SINTROVA SEREXT PARTNER PROBE RXCOUNT)
+    add_dependencies(fifoless_test ${prog}_com)
+endforeach()
