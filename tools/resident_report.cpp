@@ -331,14 +331,20 @@ std::vector<std::string> external_references(const std::vector<std::string>& obj
     return out;
 }
 
-// Bytes each object file puts into the resident part, from the link map
-// (input sections listed between the start of .resident and __resident_end).
-std::vector<std::pair<uint32_t, std::string>> resident_by_file(const std::string& map_path)
+// The input sections of the resident part, from the link map (those listed
+// between the start of .resident and __resident_end): address, size and
+// the file they come from.
+struct MapSection {
+    uint32_t addr, size;
+    std::string file;
+};
+
+std::vector<MapSection> resident_sections(const std::string& map_path)
 {
     static const std::regex one(R"(^ \.\S+\s+0x([0-9a-f]+)\s+0x([0-9a-f]+)\s+(\S+)$)");
     static const std::regex cont(R"(^\s+0x([0-9a-f]+)\s+0x([0-9a-f]+)\s+(\S+)$)");
     std::ifstream in(map_path);
-    std::map<std::string, uint32_t> bytes;
+    std::vector<MapSection> v;
     std::string l;
     bool inside = false, pending = false;
     while (std::getline(in, l)) {
@@ -348,14 +354,23 @@ std::vector<std::pair<uint32_t, std::string>> resident_by_file(const std::string
         std::smatch m;
         const bool hit = std::regex_match(l, m, one) || (pending && std::regex_match(l, m, cont));
         pending = !hit && l.size() > 1 && l[0] == ' ' && l[1] == '.' && l.find(' ', 2) == std::string::npos;
-        if (!hit) continue;
-        std::string file = m[3];
+        if (hit) v.push_back({(uint32_t)std::stoul(m[1], nullptr, 16), (uint32_t)std::stoul(m[2], nullptr, 16), m[3]});
+    }
+    return v;
+}
+
+// Bytes each object file puts into the resident part.
+std::vector<std::pair<uint32_t, std::string>> resident_by_file(const std::vector<MapSection>& sections)
+{
+    std::map<std::string, uint32_t> bytes;
+    for (const auto& sec : sections) {
+        std::string file = sec.file;
         if (file.find(".o") == std::string::npos) continue;
         file.erase(0, file.rfind('/') + 1);
         for (const char* ext : {".obj", ".o"})
             if (file.size() > std::string(ext).size() && file.compare(file.size() - std::string(ext).size(), std::string(ext).size(), ext) == 0)
                 file.erase(file.size() - std::string(ext).size());
-        bytes[file] += (uint32_t)std::stoul(m[2], nullptr, 16);
+        bytes[file] += sec.size;
     }
     std::vector<std::pair<uint32_t, std::string>> out;
     for (const auto& [f, b] : bytes)
@@ -365,26 +380,13 @@ std::vector<std::pair<uint32_t, std::string>> resident_by_file(const std::string
 }
 
 // Bytes between the resident input sections that alignment leaves empty.
-uint32_t resident_padding(const std::string& map_path)
+uint32_t resident_padding(const std::vector<MapSection>& sections)
 {
-    static const std::regex one(R"(^ \.\S+\s+0x([0-9a-f]+)\s+0x([0-9a-f]+)\s+\S+$)");
-    static const std::regex cont(R"(^\s+0x([0-9a-f]+)\s+0x([0-9a-f]+)\s+\S+$)");
-    std::ifstream in(map_path);
-    std::string l;
-    bool inside = false, pending = false;
     uint32_t end = 0, pad = 0;
-    while (std::getline(in, l)) {
-        if (l.rfind(".resident", 0) == 0) inside = true;
-        if (!inside) continue;
-        if (l.find("__resident_end") != std::string::npos) break;
-        std::smatch m;
-        const bool hit = std::regex_match(l, m, one) || (pending && std::regex_match(l, m, cont));
-        pending = !hit && l.size() > 1 && l[0] == ' ' && l[1] == '.' && l.find(' ', 2) == std::string::npos;
-        if (!hit) continue;
-        const uint32_t a = (uint32_t)std::stoul(m[1], nullptr, 16), n = (uint32_t)std::stoul(m[2], nullptr, 16);
-        if (!n) continue;
-        if (end && a > end) pad += a - end;
-        end = a + n;
+    for (const auto& sec : sections) {
+        if (!sec.size) continue;
+        if (end && sec.addr > end) pad += sec.addr - end;
+        end = sec.addr + sec.size;
     }
     return pad;
 }
@@ -487,13 +489,14 @@ int main(int argc, char** argv)
     r << ")\n";
     std::string map_path = elf;
     if (map_path.size() > 4 && map_path.compare(map_path.size() - 4, 4, ".elf") == 0) map_path.replace(map_path.size() - 4, 4, ".map");
-    const auto by_file = resident_by_file(map_path);
+    const auto sections = resident_sections(map_path);
+    const auto by_file = resident_by_file(sections);
     if (!by_file.empty()) {
         r << "  resident by file         ";
         for (const auto& [b, f] : by_file) r << " " << f << " " << b;
         r << "\n";
     }
-    r << "  alignment padding         " << resident_padding(map_path) << " bytes\n";
+    r << "  alignment padding         " << resident_padding(sections) << " bytes\n";
     if (!installer_only.empty()) {
         r << "  resident, installer only  " << installer_only_bytes << " bytes:";
         for (const auto& [size, sym] : installer_only) r << " " << base_name(sym) << " " << size;

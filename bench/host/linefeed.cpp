@@ -1,5 +1,5 @@
 #include "bench/host/linefeed.h"
-#include <arpa/inet.h>
+#include "bench/host/process.h"
 #include <cerrno>
 #include <chrono>
 #include <netinet/in.h>
@@ -13,21 +13,8 @@ namespace bench {
 
 LineFeed::LineFeed(int bytes_per_s) : rate_(bytes_per_s)
 {
-    listen_fd_ = socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    listen_fd_ = listen_loopback(0, &port_);
     if (listen_fd_ < 0) return;
-    int one = 1;
-    setsockopt(listen_fd_, SOL_SOCKET, SO_REUSEADDR, &one, sizeof one);
-    sockaddr_in a{};
-    a.sin_family = AF_INET;
-    a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    socklen_t len = sizeof a;
-    if (bind(listen_fd_, (sockaddr*)&a, sizeof a) != 0 || listen(listen_fd_, 1) != 0 ||
-        getsockname(listen_fd_, (sockaddr*)&a, &len) != 0) {
-        close(listen_fd_);
-        listen_fd_ = -1;
-        return;
-    }
-    port_ = ntohs(a.sin_port);
     thread_ = std::thread([this] { run(); });
 }
 

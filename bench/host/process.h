@@ -32,6 +32,9 @@ bool running(const Child& c);
 std::string run_output(const std::vector<std::string>& argv, int timeout_ms = 5000);
 // A loopback port nobody listens on at the moment of asking.
 int free_port();
+// A socket listening on 127.0.0.1:port (0: a free one), with the port it
+// took in *bound; -1 when none could be opened.
+int listen_loopback(int port, int* bound);
 // Waits until something accepts on 127.0.0.1:port.
 bool wait_listening(int port, int timeout_ms = 3000);
 

@@ -1,4 +1,5 @@
 #include "bench/host/trxsim.h"
+#include "bench/host/process.h"
 #include <arpa/inet.h>
 #include <chrono>
 #include <cstdio>
@@ -129,22 +130,8 @@ TrxSim::TrxSim(const TrxSimOptions& opt) : opt_(opt)
     model_.mode = opt.mode;
     start_ns_ = std::chrono::duration_cast<std::chrono::nanoseconds>(
                     std::chrono::steady_clock::now().time_since_epoch()).count();
-    listen_fd_ = socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    listen_fd_ = listen_loopback(opt.port, &port_);
     if (listen_fd_ < 0) return;
-    int one = 1;
-    setsockopt(listen_fd_, SOL_SOCKET, SO_REUSEADDR, &one, sizeof one);
-    sockaddr_in a{};
-    a.sin_family = AF_INET;
-    a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    a.sin_port = htons((uint16_t)opt.port);
-    socklen_t len = sizeof a;
-    if (bind(listen_fd_, (sockaddr*)&a, sizeof a) != 0 || listen(listen_fd_, 4) != 0 ||
-        getsockname(listen_fd_, (sockaddr*)&a, &len) != 0) {
-        close(listen_fd_);
-        listen_fd_ = -1;
-        return;
-    }
-    port_ = ntohs(a.sin_port);
     thread_ = std::thread([this] { run(); });
 }
 

@@ -11,6 +11,22 @@
     .code16
     .text
 
+// The two watched words of the driver into the record at EBX, at offsets
+// a and b (nothing while cost_seg is 0). Uses AX, SI and FS.
+.macro WATCH a, b
+    movw %cs:cost_seg, %ax
+    testw %ax, %ax
+    jz 9f
+    movw %ax, %fs
+    movw %cs:cost_off_a, %si
+    movw %fs:(%si), %ax
+    movw %ax, %cs:\a(%ebx)
+    movw %cs:cost_off_b, %si
+    movw %fs:(%si), %ax
+    movw %ax, %cs:\b(%ebx)
+9:
+.endm
+
     .globl bench_cost_isr8
 bench_cost_isr8:
     pushl %ebx
@@ -32,17 +48,8 @@ bench_cost_isr8:
     je 2f
     movl %ecx, %cs:4(%ebx)
     xorl %ecx, %ecx
-2:  movw %cs:cost_seg, %ax
-    testw %ax, %ax
-    jz 3f
-    movw %ax, %fs
-    movw %cs:cost_off_a, %si
-    movw %fs:(%si), %ax
-    movw %ax, %cs:12(%ebx)
-    movw %cs:cost_off_b, %si
-    movw %fs:(%si), %ax
-    movw %ax, %cs:16(%ebx)
-3:  rdtsc
+2:  WATCH 12, 16
+    rdtsc
     movl %eax, %cs:(%ebx)
     pushfw
     lcallw *%cs:cost_chain
@@ -51,17 +58,8 @@ bench_cost_isr8:
     movl %eax, %cs:(%ebx)
     movl %cs:cost_serial, %eax
     movl %eax, %cs:8(%ebx)
-    movw %cs:cost_seg, %ax
-    testw %ax, %ax
-    jz 4f
-    movw %ax, %fs
-    movw %cs:cost_off_a, %si
-    movw %fs:(%si), %ax
-    movw %ax, %cs:14(%ebx)
-    movw %cs:cost_off_b, %si
-    movw %fs:(%si), %ax
-    movw %ax, %cs:18(%ebx)
-4:  incw %cs:cost_n
+    WATCH 14, 18
+    incw %cs:cost_n
     movw %cs:cost_n, %ax
     cmpw %cs:cost_max, %ax
     jb 5f
