@@ -10,8 +10,6 @@ using namespace passmodel;
 
 namespace demo {
 
-static const double PIT_HZ = 1193182.0;
-
 std::string command_line(const options& o)
 {
     return "/f1=" + std::to_string(o.f1_hz) + " /f2=" + std::to_string(o.f2_hz) + " /ba=2 /ui=" +
@@ -30,22 +28,13 @@ std::vector<std::string> expected_startup(const options& o)
     return {"IF;", "DC0;", "MD4;", "FN0;", freq_cmd(o.f1_hz), "DC1;", "MD4;", "FN0;", freq_cmd(o.f2_hz)};
 }
 
-static uint16_t pit_divisor(uint16_t speedup)
-{
-    return speedup <= 1 ? 0 : (uint16_t)(65536u / speedup);
-}
-
-static double ticks_per_s(uint16_t speedup)
-{
-    uint16_t d = pit_divisor(speedup);
-    return PIT_HZ / (d ? d : 65536.0);
-}
+using bench::pit_divisor;
 
 double tick_tolerance(uint16_t speedup)
 {
     // Two ticks, and what 40 ms of the emulator's serial and scheduling
     // jitter come to at the tick rate of the run.
-    return 2.0 + 0.040 * ticks_per_s(speedup);
+    return 2.0 + 0.040 * bench::pit_ticks_per_s(speedup);
 }
 
 static hostpass::settings host_settings(const options& o)
@@ -117,7 +106,7 @@ outcome run(const options& o)
         so.trx.log_path = o.work_dir + "/trx.log";
         write_truth(o.work_dir + "/truth.csv", r.ps, from, r.wait_ticks, o.f1_hz, o.f2_hz);
     }
-    double wall = (double)r.wait_ticks / ticks_per_s(o.speedup);
+    double wall = (double)r.wait_ticks / bench::pit_ticks_per_s(o.speedup);
     so.timeout_s = o.timeout_s ? o.timeout_s : (int)wall + 40;
     bench::Station station("demo", so);
     for (const char* t : {"SEREXT", "PARTNER", "SINTROVA", "PROBE"}) station.tool(t);
@@ -218,7 +207,7 @@ outcome run(const options& o)
     }
     r.dos_told = frequencies(r.tracking);
     size_t n = std::min(r.dos_told.size(), r.host_told.size());
-    double nominal = ticks_per_s(o.speedup);
+    double nominal = bench::pit_ticks_per_s(o.speedup);
     double a = 0, b = nominal / 1000.0;   // tick = a + b * ms
     if (n >= 2) {
         double sx = 0, sy = 0, sxx = 0, sxy = 0;

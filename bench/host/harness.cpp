@@ -116,6 +116,15 @@ int resident_offset(const std::string& field, int byte)
     return (int)st_addr + f->second.off + byte;
 }
 
+uint16_t pit_divisor(uint16_t speedup) { return speedup <= 1 ? 0 : (uint16_t)(65536u / speedup); }
+
+double pit_ticks_per_s(uint16_t speedup)
+{
+    const double pit_hz = 1193182.0;
+    uint16_t d = pit_divisor(speedup);
+    return pit_hz / (d ? d : 65536.0);
+}
+
 std::string Screen::text(int row, int col, int n) const
 {
     std::string s;

@@ -120,6 +120,12 @@ private:
     int settle_ticks_ = 0;
 };
 
+// The PC timer made `speedup` times faster (PROBE PIT): the divisor that
+// does it (0 = 65536, the normal rate, for a speed-up of 1) and the ticks
+// per second it gives.
+uint16_t pit_divisor(uint16_t speedup);
+double pit_ticks_per_s(uint16_t speedup);
+
 // Text helpers.
 std::string hex(uint32_t v, int digits = 0);
 std::string hex_bytes(const std::vector<uint8_t>& b);    // "0A1B..."
