@@ -5,7 +5,7 @@
 //        [--timeout S]
 //
 //   --hours, --minutes  simulated time of tracking (default 6 hours)
-//   --round M           simulated minutes between reconfiguring starts (10)
+//   --round M           simulated minutes between reconfiguring starts (5)
 //   --off F             part of each round with updating off (0.1; 0: never)
 //   --speedup N         the PC timer N times faster once the driver is
 //                       installed (PROBE PIT 65536/N; default 32)
@@ -21,6 +21,7 @@
 // otherwise; 2 when the bench could not run or the options are wrong.
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 #include <sstream>
 #include <string>
 #include "bench/host/harness.h"
@@ -91,7 +92,7 @@ int main(int argc, char** argv)
                 o.speedup, tick_rate, o.sim_minutes * passmodel::TICKS_PER_S / tick_rate);
     std::printf("  rounds    every %.1f simulated minutes a reconfiguring start (/f1 /f2%s /ba=%s in turn)%s\n",
                 o.round_minutes, o.off_share > 0 ? " /up" : "", bands_text(o.bands).c_str(),
-                o.off_share > 0 ? ",\n            updating off for a tenth of the round, then /up again" : "");
+                o.off_share > 0 ? ",\n            updating off for the first part of each round, then /up again" : "");
     std::printf("  foreground FILEWORK: create, write, read back, compare and delete files, all the while\n");
     std::printf("\nRunning DOSBox ...\n");
     std::fflush(stdout);
@@ -127,9 +128,11 @@ int main(int argc, char** argv)
     std::printf("  DOSBox \"Overrun\" lines %zu\n", r.overruns);
     for (const auto& m : r.overrun_text) std::printf("                          %s\n", m.c_str());
     if (!r.problem.empty()) std::printf("  bench problem: %s\n", r.problem.c_str());
-    if (!r.folder.empty()) std::printf("  DOSBox's folder: %s\n", r.folder.c_str());
-    if (!o.work_dir.empty()) std::printf("  logs: %s\n", o.work_dir.c_str());
     bool ok = r.passed();
+    // Without --out the scenario folder stays only to look at a failure.
+    if (!r.folder.empty() && ok) std::filesystem::remove_all(r.folder);
+    else if (!r.folder.empty()) std::printf("  DOSBox's folder: %s\n", r.folder.c_str());
+    if (!o.work_dir.empty()) std::printf("  logs: %s\n", o.work_dir.c_str());
     std::printf("\n%s\n", ok ? "Soak passed." : "SOAK FAILED");
     return ok ? 0 : 1;
 }

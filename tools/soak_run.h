@@ -20,7 +20,7 @@ namespace soak {
 
 struct options {
     double sim_minutes = 360;          // simulated time of tracking
-    double round_minutes = 10;         // simulated time between reconfiguring starts
+    double round_minutes = 5;          // simulated time between reconfiguring starts
     double off_share = 0.1;            // part of a round with updating off (0: never off)
     uint16_t speedup = 32;             // PIT 65536 / speedup once the driver is installed
     uint16_t interval = 36;            // /ui
