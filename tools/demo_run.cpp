@@ -67,17 +67,6 @@ static std::vector<told> frequencies(const std::vector<bench::TrxCommand>& cmds)
     return out;
 }
 
-static void copy_out(const std::string& folder, const std::string& dir)
-{
-    if (dir.empty()) return;
-    fs::create_directories(dir);
-    for (const auto& e : fs::directory_iterator(folder)) {
-        std::string name = e.path().filename().string();
-        if (name.size() > 4 && name.compare(name.size() - 4, 4, ".COM") == 0) continue;
-        fs::copy_file(e.path(), fs::path(dir) / name, fs::copy_options::overwrite_existing);
-    }
-}
-
 outcome run(const options& o)
 {
     outcome r;
@@ -129,7 +118,7 @@ outcome run(const options& o)
 
     auto res = station.go();
     r.folder = station.folder();
-    copy_out(station.folder(), o.work_dir);
+    bench::copy_results(station.folder(), o.work_dir);
     if (res.timed_out) {
         r.problem = "DOSBox did not finish within " + std::to_string(so.timeout_s) + " s";
         return r;

@@ -66,7 +66,9 @@ command_counts check_commands(const std::vector<bench::TrxCommand>& cmds, const 
         ++c.commands;
         if (!cmd.exact) {
             ++c.malformed;
-            if (c.examples.size() < EXAMPLES) c.examples.push_back(printable(cmd.text));
+            std::string e = printable(cmd.text);
+            if (c.examples.size() < EXAMPLES && std::find(c.examples.begin(), c.examples.end(), e) == c.examples.end())
+                c.examples.push_back(e);
             continue;
         }
         const std::string& t = cmd.text;

@@ -38,7 +38,7 @@ struct command_counts {
     size_t off_band = 0;                 // a well-formed frequency too far from
                                          // every base frequency of its band
     size_t unbanded = 0;                 // a frequency before any band selection
-    std::vector<std::string> examples;   // the first malformed ones, as received
+    std::vector<std::string> examples;   // the first ten different malformed ones
 };
 
 // One frequency the transceiver was told, with the band selected before it.

@@ -87,17 +87,6 @@ private:
     std::atomic<bool> stop_{false};
 };
 
-void copy_out(const std::string& folder, const std::string& dir)
-{
-    if (dir.empty()) return;
-    fs::create_directories(dir);
-    for (const auto& e : fs::directory_iterator(folder)) {
-        std::string name = e.path().filename().string();
-        if (name.size() > 4 && name.compare(name.size() - 4, 4, ".COM") == 0) continue;
-        fs::copy_file(e.path(), fs::path(dir) / name, fs::copy_options::overwrite_existing);
-    }
-}
-
 }  // namespace
 
 uint32_t base_of(int band, size_t round)
@@ -191,7 +180,7 @@ outcome run(const options& o)
     }
     r.wall_s = std::chrono::duration<double>(std::chrono::steady_clock::now() - t_start).count();
     r.folder = station.folder();
-    copy_out(station.folder(), o.work_dir);
+    bench::copy_results(station.folder(), o.work_dir);
     if (res.timed_out) r.problem = "DOSBox did not finish within " + std::to_string(so.timeout_s) + " s";
     else if (station.status("INSTALL") != 0) r.problem = "SINTROVA.COM did not install: " + station.out("INSTALL");
 
