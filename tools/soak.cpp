@@ -1,8 +1,8 @@
 // soak: hours of tracking on the station bench, and what went wrong.
 //
 //   soak [--hours H | --minutes M] [--round M] [--off F] [--speedup N]
-//        [--ui TICKS] [--sp BITS] [--ba LIST] [--cycles C] [--out DIR]
-//        [--timeout S]
+//        [--ui TICKS] [--sp BITS] [--ft N] [--ba LIST] [--cycles C]
+//        [--out DIR] [--timeout S]
 //
 //   --hours, --minutes  simulated time of tracking (default 6 hours)
 //   --round M           simulated minutes between reconfiguring starts (5)
@@ -10,6 +10,7 @@
 //   --speedup N         the PC timer N times faster once the driver is
 //                       installed (PROBE PIT 65536/N; default 32)
 //   --ui, --sp          the driver's /ui (36) and /sp (9600)
+//   --ft N              the driver's fast tracking, /ft=N (default: none)
 //   --ba LIST           /ba of successive rounds, e.g. 2,1,2,0 (the default)
 //   --cycles C          DOSBox's cycles setting ("fixed 10000")
 //   --out DIR           keep the transceiver's log and DOSBox's folder there
@@ -34,7 +35,8 @@ int usage()
 {
     std::fprintf(stderr,
                  "usage: soak [--hours H | --minutes M] [--round M] [--off F] [--speedup N]\n"
-                 "            [--ui TICKS] [--sp BITS] [--ba LIST] [--cycles C] [--out DIR] [--timeout S]\n");
+                 "            [--ui TICKS] [--sp BITS] [--ft N] [--ba LIST] [--cycles C] [--out DIR]\n"
+                 "            [--timeout S]\n");
     return 2;
 }
 
@@ -73,6 +75,7 @@ int main(int argc, char** argv)
         else if (a == "--speedup") o.speedup = (uint16_t)d;
         else if (a == "--ui") o.interval = (uint16_t)d;
         else if (a == "--sp") o.speed = (uint32_t)d;
+        else if (a == "--ft") o.fast = (uint16_t)d;
         else if (a == "--ba") {
             if (!parse_bands(v, o.bands)) return usage();
         } else if (a == "--cycles") o.cycles = v;
@@ -113,9 +116,12 @@ int main(int argc, char** argv)
     std::printf("  off-band frequencies    %zu (none may lie further than a Doppler shift from a base)\n",
                 r.cmds.off_band);
     if (r.cmds.unbanded) std::printf("  frequencies before any band selection: %zu\n", r.cmds.unbanded);
-    std::printf("  lost updates            %lld of %lld due (extra sends %lld, sent while updating off %lld)\n",
-                (long long)r.updates.lost, (long long)r.updates.due, (long long)r.updates.extra,
-                (long long)r.updates.while_off);
+    if (o.fast)
+        std::printf("  lost updates            not counted: fast tracking sends only frequencies that changed\n");
+    else
+        std::printf("  lost updates            %lld of %lld due (extra sends %lld, sent while updating off %lld)\n",
+                    (long long)r.updates.lost, (long long)r.updates.due, (long long)r.updates.extra,
+                    (long long)r.updates.while_off);
     std::printf("  foreground file work    %zu of %zu runs finished, %llu rounds, %llu bytes: errors %llu, "
                 "mismatches %llu\n",
                 r.windows_finished, r.windows.size(), (unsigned long long)r.file_rounds,

@@ -98,7 +98,7 @@ std::string install_command(const options& o)
 {
     return "SINTROVA /f1=" + std::to_string(base_of(0, 0)) + " /f2=" + std::to_string(base_of(1, 0)) +
            " /ba=" + std::to_string(o.bands.empty() ? 2 : o.bands[0]) + " /ui=" + std::to_string(o.interval) +
-           " /sp=" + std::to_string(o.speed);
+           " /sp=" + std::to_string(o.speed) + (o.fast ? " /ft=" + std::to_string(o.fast) : "");
 }
 
 outcome run(const options& o)
@@ -227,7 +227,10 @@ outcome run(const options& o)
     // still hold a few updates: eight updates' line time is allowed.
     double update_ticks = 22 * 11.0 / o.speed * r.tick_rate;
     uint32_t settle = (uint32_t)std::ceil(21 + 8 * update_ticks);
+    // Fast tracking sends a band only when its frequency has changed: no
+    // schedule to count against.
     for (const auto& w : r.windows) {
+        if (o.fast) break;
         update_counts u = count_updates(w, sends, o.interval + 20u, settle, update_ticks);
         r.updates.due += u.due;
         r.updates.lost += u.lost;

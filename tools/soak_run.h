@@ -25,6 +25,7 @@ struct options {
     uint16_t speedup = 32;             // PIT 65536 / speedup once the driver is installed
     uint16_t interval = 36;            // /ui
     uint32_t speed = 9600;             // /sp
+    uint16_t fast = 0;                 // /ft (0: the update cycle)
     std::vector<int16_t> bands = {2, 1, 2, 0};   // /ba of successive rounds
     std::string cycles = "fixed 10000";          // DOSBox's budget
     std::string work_dir;              // logs are copied here when set
@@ -40,7 +41,7 @@ struct outcome {
     double tick_rate = 0;              // nominal ticks per second with the PIT sped up
 
     command_counts cmds;
-    update_counts updates;
+    update_counts updates;             // not counted with fast tracking
     std::vector<window> windows;       // every FILEWORK run, planned or seen
     size_t windows_finished = 0;
     uint64_t file_rounds = 0, file_bytes = 0, file_errors = 0, file_mismatches = 0;
