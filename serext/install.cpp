@@ -5,6 +5,7 @@
 // exit status.
 #include "platform/bench_dos.h"
 #include "platform/cpu.h"
+#include "platform/dos.h"
 #include "platform/services.h"
 #include "platform/vectors.h"
 #include "runtime/fmt.h"
@@ -157,5 +158,6 @@ int main(int argc, char** argv)
     out_printf("SEREXT: serving COM%i at %xh, IRQ %i (%s, ", (int32_t)port, (uint32_t)sx_uart.base,
                (int32_t)sx_uart.irq, kind_name[kind]);
     out_str(fifo ? "FIFO used)\n" : kind == KIND_16550A || kind == KIND_16550 ? "FIFO not used)\n" : "no FIFO)\n");
+    dos_free_environment();
     keep_resident(END_SERVING);
 }

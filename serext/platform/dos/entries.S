@@ -34,10 +34,13 @@ serial_save:
     .long 0
     .word 0
 
+    // The deepest a handler goes is about 120 bytes (the frame, a call of
+    // serext_call and two levels below it, by the compiler's stack-usage
+    // report); twice that and a little more.
     .bss
     .balign 16
 serial_stack:
-    .space 1024
+    .space 256
 serial_stack_top:
 
     .section .note.GNU-stack, "", @progbits
