@@ -2,6 +2,7 @@
 // state, which becomes the resident state when the driver goes resident.
 #include "cli/options.h"
 #include "cli/args.h"
+#include "cli/fast_option.h"
 #include "core/state.h"
 #include "runtime/num.h"
 
@@ -61,10 +62,15 @@ static bool apply_value(uint16_t key, const char* value)
     case keycode('v', 's'): st.vfo[0] = (int16_t)n; break;
     case keycode('v', 'm'): st.vfo[1] = (int16_t)n; break;
     case keycode('u', 'i'): st.interval = (uint16_t)n; break;
+    case keycode('f', 't'): st.ft = (uint16_t)n; break;
     default: return false;
     }
     return true;
 }
+
+// The fast tracking argument as given: whether the line carries it is known
+// only once every option, the serial settings among them, has been seen.
+static const char* fast_arg;
 
 int16_t options1(const char* arg)
 {
@@ -74,6 +80,16 @@ int16_t options1(const char* arg)
     const uint16_t key = word_key(w);
     if (apply_flag(key)) return 0;
     // A key that takes a value but has none is rejected like an unknown one.
-    if (w.value && apply_value(key, w.value)) return 0;
+    if (w.value && apply_value(key, w.value)) {
+        if (key == keycode('f', 't')) fast_arg = arg;
+        return 0;
+    }
     return reject(arg);
+}
+
+int16_t options1_done()
+{
+    if (fast_fits(st.ft, &st.com)) return 0;
+    st.ft = 0;
+    return reject(fast_arg);
 }

@@ -4,14 +4,16 @@
 // it and clears the slot.
 #include "cli/options.h"
 #include "cli/args.h"
+#include "cli/fast_option.h"
 #include "core/commands.h"
 #include "platform/timer.h"
 #include "runtime/fmt.h"
 #include "runtime/num.h"
 #include "runtime/str.h"
 
-// The resident copy's upd_command, base_freq, mode and uflag.
-FarAddr cmd_ptr, bf_ptr, mm_ptr, uflag_ptr;
+// The resident copy's upd_command, base_freq, mode and uflag, and its fast
+// tracking interval and line settings.
+FarAddr cmd_ptr, bf_ptr, mm_ptr, uflag_ptr, ft_ptr, com_ptr;
 
 // A value longer than this cuts the key to its first character, so that no
 // option matches.
@@ -51,6 +53,17 @@ static void select_bands(uint16_t n)
     waitcmd();
 }
 
+// The resident copy's fast tracking, checked against its own line: one
+// 16-bit store, which a work pass sees whole.
+static bool set_fast(uint16_t ticks)
+{
+    com_params line;
+    for (uint16_t i = 0; i < sizeof line; ++i) ((uint8_t*)&line)[i] = far_rd8(far_add(com_ptr, i));
+    if (!fast_fits(ticks, &line)) return false;
+    far_wr16(ft_ptr, ticks);
+    return true;
+}
+
 static int16_t reject_key(const char* arg, const char* key)
 {
     out_printf("Error in parameter: %s %s\n", arg, key);
@@ -69,6 +82,7 @@ int16_t options2(const char* arg)
         select_bands((uint16_t)dec_mod32(v));
         return 0;
     case 'f':
+        if (w.key[1] == 't' && v) return set_fast((uint16_t)dec_mod32(v)) ? 0 : reject(arg);
         if ((w.key[1] != '1' && w.key[1] != '2') || !v) return reject(arg);
         set_base_freq(w.key[1] - '1', v);
         return 0;

@@ -4,6 +4,7 @@
 #include "core/doppler.h"
 #include "core/softmul.h"
 #include "core/state.h"
+#include "platform/cpu.h"
 #include "platform/fpu.h"
 #include "resident/context.h"
 
@@ -12,11 +13,18 @@ int16_t calc_doppler(uint16_t band)
     uint8_t coproc = st.numcoflag;
     if (coproc) fnsave(); else swap_fpvec();
 
-    // The service interrupt may be writing rr_in right now; rr_flag tells.
+    // Interrupts are held off while the 8 bytes move, so a delivery from a
+    // timer tick (a pass started from the idle hook runs with the timer's
+    // interrupts coming) cannot leave half of one range rate and half of
+    // the next. rr_flag tells of a copy into rr_in that this pass
+    // interrupted; the range rate used before is kept then.
+    irq_disable();
     if (*(volatile uint8_t*)&st.rr_flag == 0) {
         volatile const uint8_t* in = st.rr_in;
         for (uint16_t i = 0; i < 8; ++i) st.range_rate[i] = in[i];
+        st.rr_used_tick = *(volatile uint32_t*)&st.rr_tick;
     }
+    irq_enable();
     uint32_t hz = st.base_freq[band];
     st.dop_hz = coproc ? fpu_shift(hz, st.range_rate) : soft_shift(hz, st.range_rate);
 
@@ -24,7 +32,7 @@ int16_t calc_doppler(uint16_t band)
     return st.dop_hz;
 }
 
-static int16_t sat16(int32_t v)
+int16_t sat16(int32_t v)
 {
     return v > 32767 ? (int16_t)32767 : v < -32768 ? (int16_t)-32768 : (int16_t)v;
 }
@@ -32,7 +40,7 @@ static int16_t sat16(int32_t v)
 // dop_delta * elapsed / dop_ticks. The product is formed in 64 bits and
 // held to +-(2^31 - 1), so the 32-bit division cannot overflow; no ticks,
 // no extrapolation.
-static int16_t extrapolate(int16_t delta, int32_t elapsed, int16_t ticks)
+int16_t extrapolate(int16_t delta, int32_t elapsed, int16_t ticks)
 {
     if (ticks == 0) return 0;
     int64_t p = (int64_t)delta * elapsed;
@@ -66,8 +74,12 @@ void calc(uint16_t band)
         st.dop_mark[band] = raw;
     }
 
-    if (band == BAND1 && st.itflag == 1)
-        st.freq[band] = st.base_freq[band] - (uint32_t)st.doppler[band];
-    else
-        st.freq[band] = st.base_freq[band] + (uint32_t)st.doppler[band];
+    st.freq[band] = corrected(band, st.doppler[band]);
+}
+
+uint32_t corrected(uint16_t band, int32_t shift)
+{
+    // Band 1 takes the shift the other way with an inverting transponder.
+    if (band == BAND1 && st.itflag == 1) return st.base_freq[band] - (uint32_t)shift;
+    return st.base_freq[band] + (uint32_t)shift;
 }

@@ -19,4 +19,8 @@ drvstate st = {
     .bothflag = 0, .step = 0, .bf_str = {},
     .oldvec1C = {}, .oldvec28 = {}, .screen = {}, .inDOSflag = {},
     .critERRflag = {}, .ss_register = 0, .sp_register = 0, .mystack = 0,
+    .tx_len = 0, .tx_rest = {}, .sent_hz = {0, 0},
+    .ft = 0, .ft_band = 0, .ft_last = 0, .ft_shown = 0, .rr_tick = 0,
+    .rr_used_tick = 0, .fd_tick = {0, 0}, .fd_shift = {0, 0},
+    .fd_dshift = {0, 0}, .fd_dt = {0, 0}, .fd_have = {0, 0},
 };

@@ -75,6 +75,29 @@ struct drvstate {
     uint16_t ss_register;
     uint16_t sp_register;
     uint16_t mystack;
+
+    // Transceiver link: what the serial extension has not yet taken of the
+    // last band update (at most its two blocks), to go out before anything
+    // new.
+    uint16_t tx_len;
+    char tx_rest[22];
+    uint32_t sent_hz[2];      // frequency last sent to each band, 0 = none
+
+    // Fast tracking: one band every ft ticks, the bands taking turns, in
+    // place of the update cycle while updating is continuous.
+    uint16_t ft;              // ticks between two band sends, 0 = off
+    uint16_t ft_band;         // the band whose turn is next (both updated)
+    uint32_t ft_last;         // tcount at the last band send
+    uint32_t ft_shown;        // tcount at the last refresh of the display
+    uint32_t rr_tick;         // tcount at the last delivery (service interrupt)
+    uint32_t rr_used_tick;    // rr_tick of the range rate in range_rate
+    // Per band: the raw shift of the last delivery it saw, that delivery's
+    // tick, and the slope between its last two deliveries.
+    uint32_t fd_tick[2];
+    int16_t fd_shift[2];
+    int16_t fd_dshift[2];
+    int16_t fd_dt[2];         // ticks, 0 = no slope yet
+    uint8_t fd_have[2];       // deliveries seen: 0, 1, or 2 (a slope)
 };
 
 extern drvstate st;

@@ -1,6 +1,13 @@
 // Transceiver commands of the tracking loop: a band update is one block with
 // the band selection and the mode, then one with the frequency. Nothing is
-// read back; the write results are ignored (the next update resends).
+// read back from the rig.
+//
+// The serial extension's block write tells how many bytes it took: with its
+// transmit ring full (a slow line, a stalled port) it takes part of a block
+// or nothing. What it did not take goes out first, at the next pass, before
+// any new block, so the rig never gets a cut command or two commands run
+// together. An update that finds the line still busy so is dropped, not
+// queued: the next one sends the band's newest frequency.
 #include "core/trx.h"
 #include "core/state.h"
 #include "runtime/num.h"
@@ -46,17 +53,68 @@ uint16_t conv_freq(char* cmdbuf, uint32_t hz, int16_t band)
     return FREQ_CMD_LEN;
 }
 
-void update(uint16_t band, uint16_t use_base)
+// Writes n bytes at p. What the extension does not take is kept, followed
+// by the m bytes at q that belong after it; true when it took everything.
+// p may be tx_rest itself: the copy runs forward, onto lower addresses.
+static bool send(const char* p, uint16_t n, const char* q, uint16_t m)
 {
+    uint16_t took = comwrite(st.com.port, p, n);
+    if (took >= n) {
+        st.tx_len = 0;
+        return true;
+    }
+    n = (uint16_t)(n - took);
+    mem_copy(st.tx_rest, p + took, n);
+    mem_copy(st.tx_rest + n, q, m);
+    st.tx_len = (uint16_t)(n + m);
+    return false;
+}
+
+bool trx_flush() { return !st.tx_len || send(st.tx_rest, st.tx_len, nullptr, 0); }
+
+// The frequency to send: the chosen one less the IF offset, or 0 when that
+// is no frequency for the rig: zero, or wrapped past 0 or 2^32 on the way
+// (the shift or the IF offset taken from a base frequency near either end).
+// freq[band] lies within the 16-bit shift of base_freq[band], so the sign of
+// their distance tells which way a wrap would have gone.
+static uint32_t freq_to_send(uint16_t band, uint16_t use_base)
+{
+    uint32_t base = st.base_freq[band];
+    uint32_t f = use_base ? base : st.freq[band];
+    int32_t shift = (int32_t)(f - base);
+    if (shift > 0 ? f < base : f > base) return 0;
+    int32_t ifo = st.IF_offset[band];
+    uint32_t hz = f - (uint32_t)ifo;
+    if (ifo > 0 ? hz > f : hz < f) return 0;
+    return hz;
+}
+
+// The band-and-mode block and, for a frequency hz that is not 0, the
+// frequency command. True when the frequency command was handed over
+// (whole, or in part with the rest kept to follow).
+static bool send_update(uint16_t band, uint32_t hz)
+{
+    if (!trx_flush()) return false;
+
     // A mode without a command sends the band selection alone: the rig
     // gets no byte that is not part of a command.
     char block[8];
     band_cmd(block, band);
     uint16_t n = (uint16_t)(4 + mode_cmd(block + 4, st.mode[band]));
-    comwrite(st.com.port, block, n);
 
-    uint32_t hz = (use_base ? st.base_freq[band] : st.freq[band]) - (uint32_t)st.IF_offset[band];
     char cmd[FREQ_CMD_LEN + 1];
-    uint16_t len = conv_freq(cmd, hz, (int16_t)band);
-    if (len) comwrite(st.com.port, cmd, len);
+    uint16_t len = hz ? conv_freq(cmd, hz, (int16_t)band) : 0;
+    // A cut first block keeps the frequency command behind its rest.
+    if (send(block, n, cmd, len) && len) send(cmd, len, nullptr, 0);
+    if (!len) return false;
+    st.sent_hz[band] = hz;
+    return true;
+}
+
+void update(uint16_t band, uint16_t use_base) { send_update(band, freq_to_send(band, use_base)); }
+
+void track(uint16_t band)
+{
+    uint32_t hz = freq_to_send(band, 0);
+    if (hz && hz != st.sent_hz[band]) send_update(band, hz);
 }

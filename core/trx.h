@@ -7,8 +7,16 @@
 // (so "FA00"/"FB00" and nine digits for every nine-digit frequency), ";".
 // Returns its length, 14; 0, with cmdbuf untouched, when the band has no VFO.
 uint16_t conv_freq(char* cmdbuf, uint32_t hz, int16_t band);
-// Band-and-mode block, then the frequency command, to the port of com.
+// Band-and-mode block, then the frequency command, to the port of com. Sends
+// nothing while the rest of an earlier block is still waiting, and no
+// frequency command for a frequency that is zero or wrapped.
 void update(uint16_t band, uint16_t use_base);
+// Sends what the serial extension did not take of the last block; true when
+// nothing is left waiting.
+bool trx_flush();
+// As update(band, 0), but only when the frequency to send differs from the
+// one the band was last sent.
+void track(uint16_t band);
 
 // Pieces shared with the link start-up (4 bytes each, no terminator).
 void band_cmd(char* buf, uint16_t band);            // "DC0;" / "DC1;"

@@ -6,6 +6,7 @@
 #include "core/commands.h"
 #include "core/display.h"
 #include "core/doppler.h"
+#include "core/fast.h"
 #include "core/state.h"
 #include "core/trx.h"
 #include "resident/context.h"
@@ -13,15 +14,10 @@
 
 static const uint16_t LAST_PHASE = 20;
 
-// freq[b] from base_freq[b] and a fresh raw shift, without the estimator;
-// band 1 takes the shift the other way with an inverting transponder.
+// freq[b] from base_freq[b] and a fresh raw shift, without the estimator.
 static void recompute(uint16_t b)
 {
-    uint32_t shift = (uint32_t)(int32_t)calc_doppler(b);
-    if (b == BAND1 && st.itflag == 1)
-        st.freq[b] = st.base_freq[b] - shift;
-    else
-        st.freq[b] = st.base_freq[b] + shift;
+    st.freq[b] = corrected(b, calc_doppler(b));
     st.old_freq[b] = st.freq[b];
 }
 
@@ -106,6 +102,16 @@ static void execute(uint8_t code)
 
 static int sends_run() { return st.uflag || st.forceflag; }
 
+// Fast tracking takes the place of the cycle while updating is continuous.
+// A cycle under way ends first, and the forced updates keep the cycle's
+// meaning: a cycle that one of them asks for runs as it would without fast
+// tracking, and fast tracking goes on after it.
+static bool fast_now()
+{
+    return st.ft && st.uflag && st.upd_phase == 0 &&
+           !(st.forceflag | st.base1flag | st.base2flag | st.bothflag);
+}
+
 static void phase_band2()
 {
     st.upd_phase = 1;
@@ -133,10 +139,14 @@ static void phase_band1()
 void sintrova_work()
 {
     xerror_save();
+    // The rest of a block the serial extension took only in part.
+    if (st.tx_len) trx_flush();
     // Read once: the service interrupt may store a newer code meanwhile.
     uint8_t code = *(volatile uint8_t*)&st.upd_command;
     if (code) execute(code);
-    if (*(volatile uint16_t*)&st.icount >= st.interval) {
+    if (fast_now()) {
+        fast_step();
+    } else if (*(volatile uint16_t*)&st.icount >= st.interval) {
         uint16_t phase = st.upd_phase;
         if (phase == 0) phase_band2();
         else if (phase < LAST_PHASE) st.upd_phase = (uint16_t)(phase + 1);

@@ -14,8 +14,11 @@ void file_close(int32_t h);
 // INT 28h, as DOS issues it while it waits for a key.
 void idle_int28();
 
-// PIT channel 0 in its usual mode with a new divisor (0 means 65536).
+// PIT channel 0 in its usual mode (3, square wave) with a new divisor
+// (0 means 65536); pit_set chooses the mode too (2 is the rate generator
+// some BIOSes use).
 void pit_set_divisor(uint16_t divisor);
+void pit_set(uint8_t mode, uint16_t divisor);
 // BIOS tick count at 0040:006C.
 uint32_t bios_ticks();
 void set_equipment_word(uint16_t w);

@@ -74,6 +74,8 @@ static int configure(int argc, char** argv)
     mm_ptr = far_of(s, &st.mode);
     uflag_ptr = far_of(s, &st.uflag);
     cmd_ptr = far_of(s, &st.upd_command);
+    ft_ptr = far_of(s, &st.ft);
+    com_ptr = far_of(s, &st.com);
     for (int i = 0; i < argc; ++i) options2(argv[i]);
     return END_OK;
 }
@@ -106,6 +108,7 @@ static int install(int argc, char** argv)
     }
     uint16_t rejected = 0;
     for (int i = 0; i < argc; ++i) rejected = (uint16_t)(rejected + options1(argv[i]));
+    rejected = (uint16_t)(rejected + options1_done());
     if (rejected != 0) {
         out_printf("Installation halted\n");
         return END_FAILED;

@@ -24,9 +24,15 @@ void service(Regs& r)
     st.isTSRflag = 1;
     const uint8_t fn = hi(r.ax);
     if (fn == SVC_RANGE_RATE) {
+        // With interrupts off: no other delivery and no work pass between
+        // the bytes. Byte by byte, the offset wrapping within the caller's
+        // segment. The return from the interrupt restores the caller's flags.
+        irq_disable();
         st.rr_flag = 1;
         for (uint16_t i = 0; i < 8; ++i) st.rr_in[i] = far_rd8(far_addr(r.ds, (uint16_t)(r.dx + i)));
+        st.rr_tick = st.tcount;
         st.rr_flag = 0;
+        irq_enable();
         return;
     }
     if (fn == SVC_QUERY) {

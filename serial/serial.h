@@ -7,6 +7,12 @@
 int16_t ckMBBIOS(int16_t port);
 uint8_t optMBBIOS(int16_t port, uint8_t option);
 uint8_t comparams(const com_params* settings);
+// The speed, in bit/s, that the line runs at once comparams has set it: the
+// configured one when the line parameter byte has a code for it, else 110
+// (the code 000 that an unlisted speed gets).
+int32_t line_speed(const com_params* settings);
+// Bits on the line per character, start bit included, as comparams frames it.
+uint16_t line_char_bits(const com_params* settings);
 uint16_t comwrite(int16_t port, const void* outbuf, uint16_t nbytes);
 uint16_t comread(int16_t port, void* inbuf, uint16_t maxbytes);
 uint8_t comwritech(int16_t port, uint8_t outch);

@@ -22,6 +22,25 @@ uint8_t optMBBIOS(int16_t port, uint8_t option)
 // Speeds of the standard line parameter byte, bits 7-5 = index.
 static const int32_t speeds[8] = {110, 150, 300, 600, 1200, 2400, 4800, 9600};
 
+int32_t line_speed(const com_params* settings)
+{
+    for (uint16_t i = 0; i < 8; ++i)
+        if (settings->speed == speeds[i]) return speeds[i];
+    return speeds[0];
+}
+
+// The framing of the line parameter byte, as comparams reads the settings.
+static bool parity_even(char p) { return p == 'E' || p == 'e'; }
+static bool parity_odd(char p) { return p == 'O' || p == 'o'; }
+
+uint16_t line_char_bits(const com_params* settings)
+{
+    uint16_t data = settings->databits == 7 ? 7 : settings->databits == 8 ? 8 : 5;
+    uint16_t parity = parity_even(settings->parity) || parity_odd(settings->parity) ? 1 : 0;
+    uint16_t stop = settings->stopbits == 2 ? 2 : 1;
+    return (uint16_t)(1 + data + parity + stop);
+}
+
 uint8_t comparams(const com_params* settings)
 {
     static Regs r;
@@ -37,8 +56,8 @@ uint8_t comparams(const com_params* settings)
     }
     uint16_t bits = 0;
     char p = settings->parity;
-    if (p == 'E' || p == 'e') bits |= 0x18;
-    else if (p == 'O' || p == 'o') bits |= 0x08;
+    if (parity_even(p)) bits |= 0x18;
+    else if (parity_odd(p)) bits |= 0x08;
     if (settings->stopbits == 2) bits |= 0x04;
     if (settings->databits == 7) bits |= 0x02;
     else if (settings->databits == 8) bits |= 0x03;

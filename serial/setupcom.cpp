@@ -11,7 +11,8 @@
 #include "serial/serial.h"
 
 static const uint16_t ANSWER_ROOM = 38;     // the rig's answer to "IF;"
-static const uint16_t LINK_TEST_MS = 300;
+static const uint16_t LINK_TEST_MS = 300;     // at 1200 bit/s and faster
+static const int32_t LINK_TEST_BPS = 1200;
 static const uint16_t STEP_MS = 50;
 
 static void send(const char* text, uint16_t n) { comwrite(st.com.port, text, n); }
@@ -40,6 +41,17 @@ static void init_band(uint16_t band, char* freqbuf)
     if (band == 0) pause_ms(STEP_MS);
 }
 
+// The wait for the answer to "IF;". At 1200 bit/s "IF;" and the first bytes
+// of an answer take under 40 ms of the 300; slower lines get the same
+// margin: the wait grows as the speed falls (1.2 s at 300 bit/s, 3.3 s at
+// 110), so a rig that answers is not taken for a dead link.
+static uint16_t link_test_ms()
+{
+    int32_t bps = line_speed(&st.com);
+    if (bps >= LINK_TEST_BPS) return LINK_TEST_MS;
+    return (uint16_t)((int32_t)LINK_TEST_MS * LINK_TEST_BPS / bps);
+}
+
 void setupcom()
 {
     int16_t port = st.com.port;
@@ -52,7 +64,7 @@ void setupcom()
     comparams(&st.com);
 
     send("IF;", 3);
-    pause_ms(LINK_TEST_MS);
+    pause_ms(link_test_ms());
     char answer[ANSWER_ROOM];
     if (comread(port, answer, ANSWER_ROOM) == 0) {
         out_printf("Serial-port link not active.  Sintrova installation halted.\n");

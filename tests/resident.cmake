@@ -22,3 +22,15 @@ set_source_files_properties(${CMAKE_SOURCE_DIR}/platform/dos/regwatch.S PROPERTI
 add_com(REGWATCH LIBS regwatch_prog runtime platform)
 sintrova_test(resident_emu_test SOURCES emu/resident_emu_test.cpp LIBS bench_host)
 add_dependencies(resident_emu_test SINTROVA_com REGWATCH_com SEREXT_com PARTNER_com PROBE_com)
+
+# The service interrupt's range-rate delivery under nesting, a pass's copy
+# racing a delivery, and a caller's buffer at the end of its segment
+# (SVCRACE.COM: the driver's handler and Doppler computation, linked in).
+sintrova_library(svcrace_prog TRANSIENT dos/svcrace.cpp)
+set_target_properties(svcrace_prog PROPERTIES EXCLUDE_FROM_ALL TRUE)
+add_library(svcrace_isr_transient OBJECT ${CMAKE_SOURCE_DIR}/platform/dos/isr64.S)
+target_include_directories(svcrace_isr_transient PRIVATE ${CMAKE_SOURCE_DIR})
+set_target_properties(svcrace_isr_transient PROPERTIES COMPILE_OPTIONS "-m16")
+add_com(SVCRACE LIBS selfcheck_core svcrace_prog svcrace_isr runtime platform)
+sintrova_test(service_race_test SOURCES emu/service_race_test.cpp LIBS bench_host)
+add_dependencies(service_race_test SVCRACE_com PARTNER_com PROBE_com)

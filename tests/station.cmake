@@ -16,3 +16,7 @@ foreach(prog SINTROVA SEREXT SXLOG PARTNER PROBE)
         add_dependencies(station_emu_test ${prog}_com)
     endif()
 endforeach()
+
+# The start-up's pauses and link test under other timer modes and line speeds.
+sintrova_test(line_timing_test SOURCES emu/line_timing_test.cpp LIBS bench_host)
+add_dependencies(line_timing_test SINTROVA_com SEREXT_com PARTNER_com PROBE_com)

@@ -14,3 +14,4 @@ sintrova_test(display_test SOURCES ${CMAKE_CURRENT_SOURCE_DIR}/unit/display_test
 sintrova_test(setupcom_test SOURCES ${CMAKE_CURRENT_SOURCE_DIR}/unit/setupcom_test.cpp LIBS ${TRACKING_LIBS} fake_serial)
 sintrova_test(work_test SOURCES ${CMAKE_CURRENT_SOURCE_DIR}/unit/work_test.cpp LIBS ${TRACKING_LIBS} fake_serial)
 sintrova_test(station_test SOURCES ${CMAKE_CURRENT_SOURCE_DIR}/unit/station_test.cpp LIBS ${TRACKING_LIBS} fake_serial)
+sintrova_test(fast_test SOURCES ${CMAKE_CURRENT_SOURCE_DIR}/unit/fast_test.cpp LIBS cli ${TRACKING_LIBS} fake_serial)

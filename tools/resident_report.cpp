@@ -59,8 +59,9 @@ const int BIOS_TIMER = 6 + 16;
 const int PREVIOUS_1C = 64;
 //  - the serial extension's interrupt handler.
 const int SERIAL_IRQ = 64;
-// The service interrupt: interrupt frame 6, pushw CS 2 (popped at once).
-const int ISR64_FRAME = 6 + 2;
+// The service interrupt: interrupt frame 6, and the three registers that
+// function 03h keeps on its caller's stack (the others push less).
+const int ISR64_FRAME = 6 + 6;
 // Start-up symbols a resident object may leave to the linker: crt0 calls the
 // transient C++ start-up once and takes its bounds from the linker script.
 const std::set<std::string> ALLOWED_EXTERNAL = {"dos_start", "__tbss_start", "__tbss_end", "__stack_top"};

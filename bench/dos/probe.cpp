@@ -5,6 +5,7 @@
 #include "platform/dos.h"
 #include "platform/farmem.h"
 #include "platform/services.h"
+#include "platform/timer.h"
 #include "platform/vectors.h"
 #include "runtime/fmt.h"
 #include "runtime/num.h"
@@ -218,8 +219,15 @@ int main(int argc, char** argv)
         }
         return 0;
     }
-    if (str_eq(c, "PIT") && has1 && hex_arg(argv[1], &a)) {
-        pit_set_divisor((uint16_t)a);
+    if (str_eq(c, "PIT") && has1 && hex_arg(argv[1], &a) && (!has2 || hex_arg(argv[2], &b))) {
+        pit_set(has2 ? (uint8_t)b : 3, (uint16_t)a);
+        return 0;
+    }
+    if (str_eq(c, "PAUSE") && has1) {
+        // The driver's millisecond pause, measured in BIOS ticks.
+        uint32_t t0 = bios_ticks();
+        pause_ms((uint16_t)dec_mod32(argv[1]));
+        out_printf("ticks=%lu\n", (unsigned long)(bios_ticks() - t0));
         return 0;
     }
     if (str_eq(c, "SERLOG") && has1) return cmd_serlog(argv[1]);

@@ -60,4 +60,18 @@
     X(critERRflag, critERRflag) \
     X(ss_register, ss_register) \
     X(sp_register, sp_register) \
-    X(mystack, mystack)
+    X(mystack, mystack) \
+    X(tx_len, tx_len) \
+    X(tx_rest, tx_rest) \
+    X(sent_hz, sent_hz) \
+    X(ft, ft) \
+    X(ft_band, ft_band) \
+    X(ft_last, ft_last) \
+    X(ft_shown, ft_shown) \
+    X(rr_tick, rr_tick) \
+    X(rr_used_tick, rr_used_tick) \
+    X(fd_tick, fd_tick) \
+    X(fd_shift, fd_shift) \
+    X(fd_dshift, fd_dshift) \
+    X(fd_dt, fd_dt) \
+    X(fd_have, fd_have)

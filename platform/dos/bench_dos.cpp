@@ -32,15 +32,19 @@ void idle_int28()
     asm volatile("int $0x28" : : : "memory", "cc");
 }
 
-void pit_set_divisor(uint16_t divisor)
+void pit_set(uint8_t mode, uint16_t divisor)
 {
+    // Channel 0, low byte then high byte, binary count.
+    uint8_t control = (uint8_t)(0x30 | (mode & 7) << 1);
     asm volatile("cli\n\t"
-                 "movb $0x36, %%al\n\toutb %%al, $0x43\n\t"
+                 "movb %b1, %%al\n\toutb %%al, $0x43\n\t"
                  "movb %b0, %%al\n\toutb %%al, $0x40\n\t"
                  "movb %h0, %%al\n\toutb %%al, $0x40\n\t"
                  "sti"
-                 : : "b"(divisor) : "eax", "memory");
+                 : : "b"(divisor), "c"(control) : "eax", "memory");
 }
+
+void pit_set_divisor(uint16_t divisor) { pit_set(3, divisor); }
 
 extern "C" char __resident_end[];
 

@@ -6,8 +6,8 @@
 //
 // The entry point carries the signature block that a later start of the
 // program looks for: a short jump over it, the identification at offset 10,
-// the release text at 18, and the four words in which function 03h keeps
-// the caller's CX, SI, DI and ES.
+// the release text at 18, and four save words (kept for the layout; the
+// handler saves on its caller's stack).
 #include "platform/dos/state_layout.h"
 
     .code16
@@ -36,26 +36,40 @@ isr64_body:
     movb %ah, %cs:st + ST_UPD_COMMAND
     iret
 
-// 03h: the 8 bytes at DS:DX into rr_in, rr_flag raised while they move, so
-// a computation that starts meanwhile keeps the range rate it had.
+// 03h: the 8 bytes at DS:DX into rr_in, rr_flag raised while they move.
+// The copy runs with interrupts disabled, so no other delivery (the
+// partner's timer hook calls in here while a foreground caller may be in
+// the middle of its own call) and no work pass can come between its bytes.
+// It keeps what it uses on the caller's own stack, never in a shared place,
+// so a nested call cannot hand back another caller's registers; the four
+// save words of the block stay where they are, unused. Byte moves never
+// straddle the end of the caller's segment (a word at offset FFFFh faults
+// on a 286 or later): the offset wraps to 0000h as the caller's own byte
+// accesses would.
 range_rate:
-    movw %cx, %cs:save_cx
-    movw %si, %cs:save_si
-    movw %di, %cs:save_di
-    movw %es, %cs:save_es
+    cli
+    pushw %ax
+    pushw %bx
+    pushw %si
     movb $1, %cs:st + ST_RR_FLAG
-    pushw %cs
-    popw %es
-    movw $st + ST_RR_IN, %di
     movw %dx, %si
-    movw $4, %cx
-    cld
-    rep movsw
+    xorw %bx, %bx
+1:  movb (%si), %al
+    movb %al, %cs:st + ST_RR_IN(%bx)
+    incw %si
+    incw %bx
+    cmpw $8, %bx
+    jb 1b
+    // The tick of the delivery, for fast tracking's slope: a tick cannot
+    // come between the two words either.
+    movw %cs:st + ST_TCOUNT, %ax
+    movw %ax, %cs:st + ST_RR_TICK
+    movw %cs:st + ST_TCOUNT + 2, %ax
+    movw %ax, %cs:st + ST_RR_TICK + 2
     movb $0, %cs:st + ST_RR_FLAG
-    movw %cs:save_es, %es
-    movw %cs:save_di, %di
-    movw %cs:save_si, %si
-    movw %cs:save_cx, %cx
+    popw %si
+    popw %bx
+    popw %ax
     iret
 
 // 19h: AL bytes of text at DS:SI into bf_str, but never more than bf_str

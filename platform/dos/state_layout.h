@@ -8,6 +8,7 @@
 #define ST_UPD_COMMAND 0
 #define ST_RR_IN 9
 #define ST_RR_FLAG 17
+#define ST_TCOUNT 124
 #define ST_ISTSRFLAG 130
 #define ST_REQUESTFLAG 132
 #define ST_BUSYFLAG 134
@@ -18,3 +19,4 @@
 #define ST_SS_REGISTER 210
 #define ST_SP_REGISTER 212
 #define ST_MYSTACK 214
+#define ST_RR_TICK 260

@@ -120,9 +120,13 @@ static void service(Regs& r)
     case 0x04:
         r.ax = the.present ? 0xAA55 : 0x0000;
         break;
-    case 0x0A:
-        rig_bytes(call.written);
+    case 0x0A: {
+        size_t took = std::min(call.written.size(), the.tx_room);
+        the.tx_room -= took;
+        rig_bytes(call.written.substr(0, took));
+        r.cx = (uint16_t)took;
         break;
+    }
     case 0x0B: {
         call.read_room = r.cx;
         std::string from = e ? e->data : the.rx;

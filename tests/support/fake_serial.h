@@ -13,6 +13,7 @@
 // its end fails the test at once, and verify() fails for entries left unused.
 #pragma once
 #include <stdint.h>
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <vector>
@@ -56,6 +57,9 @@ struct Serial {
     bool answers = true;               // the rig answers the link test
     size_t answer_len = 38;            // length of that answer
     std::string rx;                    // bytes waiting for a block read
+    size_t tx_room = SIZE_MAX;         // bytes the transmit ring can take now;
+                                       // a block write takes at most these and
+                                       // returns CX = bytes taken
 
     // What happened.
     std::vector<Call> calls;

@@ -180,7 +180,7 @@ TEST(CalcDoppler, CoprocessorPathTakesTheSaveRestoreBracket)
     EXPECT_EQ(calc_doppler(BAND1), -622);
     EXPECT_EQ(st.dop_hz, -622);
     EXPECT_EQ(pc::s.fpu_log, (std::vector<std::string>{"save", "restore"}));
-    EXPECT_EQ(pc::s.irq_disables, 0u);   // the vectors were not touched
+    EXPECT_EQ(pc::s.irq_disables, 1u);   // the copy of rr_in only: the vectors were not touched
 
     state_reset();
     st.numcoflag = 0;

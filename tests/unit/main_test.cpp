@@ -26,13 +26,14 @@ std::string mono_colour_arg = "/colour";
 int setupcom_calls = 0;
 }  // namespace
 
-FarAddr cmd_ptr, bf_ptr, mm_ptr, uflag_ptr;
+FarAddr cmd_ptr, bf_ptr, mm_ptr, uflag_ptr, ft_ptr, com_ptr;
 int16_t options1(const char* arg)
 {
     opts1.push_back(arg);
     if (arg == mono_colour_arg) st.attr = 0x1F00;
     return rejected.count(arg) ? 1 : 0;
 }
+int16_t options1_done() { return 0; }
 int16_t options2(const char* arg)
 {
     opts2.push_back(arg);
@@ -69,7 +70,7 @@ struct Main : ::testing::Test {
         opts2.clear();
         rejected.clear();
         setupcom_calls = 0;
-        cmd_ptr = bf_ptr = mm_ptr = uflag_ptr = far_addr(0, 0);
+        cmd_ptr = bf_ptr = mm_ptr = uflag_ptr = ft_ptr = com_ptr = far_addr(0, 0);
         pc::stack_pointer_value = 0x0E00;
         put_block(PARTNER_ENTRY, PARTNER, 17);
         vec_write(VEC_PARTNER, PARTNER_ENTRY);
@@ -279,6 +280,8 @@ TEST_F(Main, ResidentCopyAnsweringOnTheTenthQueryIsConfigured)
     EXPECT_TRUE(same(bf_ptr, at(&st.base_freq)));
     EXPECT_TRUE(same(mm_ptr, at(&st.mode)));
     EXPECT_TRUE(same(uflag_ptr, at(&st.uflag)));
+    EXPECT_TRUE(same(ft_ptr, at(&st.ft)));
+    EXPECT_TRUE(same(com_ptr, at(&st.com)));
     EXPECT_EQ(cmd_ptr.off, offsetof(drvstate, upd_command));
     EXPECT_EQ(bf_ptr.off, offsetof(drvstate, base_freq));
     expect_nothing_hooked();

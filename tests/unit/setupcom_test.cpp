@@ -47,6 +47,25 @@ TEST_F(Setupcom, DefaultSequenceWithPauses)
     EXPECT_EQ(pc::s.con, "");
 }
 
+// The wait for the link test's answer covers what "IF;" and the first bytes
+// of the answer need on the line: 300 ms from 1200 bit/s up, longer below.
+TEST_F(Setupcom, LinkTestWaitFollowsTheLineSpeed)
+{
+    const struct { int32_t speed; uint16_t wait; } cases[] = {
+        {9600, 300}, {4800, 300}, {2400, 300}, {1200, 300},
+        {600, 600}, {300, 1200}, {150, 2400}, {110, 3272},
+        {100, 3272}, {-32768, 3272},   // unlisted: the line runs at 110
+    };
+    for (auto c : cases) {
+        SCOPED_TRACE(c.speed);
+        SetUp();
+        st.com.speed = c.speed;
+        EXPECT_EQ(run(), -1);
+        ASSERT_FALSE(pc::s.pauses.empty());
+        EXPECT_EQ(pc::s.pauses[0], c.wait);
+    }
+}
+
 // Each write lies between the pauses as the rig needs them: the answer is
 // read only after the 300 ms pause, every later step is followed by 50 ms.
 TEST_F(Setupcom, PausesFallBetweenTheSteps)

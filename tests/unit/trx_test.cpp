@@ -95,15 +95,64 @@ TEST_F(Trx, FrequencyFieldWidths)
     }
 }
 
-// A chosen frequency below the IF offset wraps to ten digits; the rig is
-// sent that value whole, never a truncated or uninitialised field.
-TEST_F(Trx, WrappedFrequencyIsSentWhole)
+// A frequency that is zero, or that wrapped past 0 or 2^32 on its way
+// (shift, IF offset), never reaches the rig: the band and mode still go.
+TEST_F(Trx, NoFrequencyCommandForAZeroOrWrappedFrequency)
 {
-    st.freq[0] = 100;
-    st.IF_offset[0] = 200;
-    fake::expect({write("DC0;MD4;"), write("FA04294967196;")});
-    update(0, 0);
+    struct Case { const char* what; uint32_t base, freq; int32_t if_offset; uint16_t use_base; };
+    const Case cases[] = {
+        {"chosen frequency below the IF offset", 435000000, 100, 200, 0},
+        {"chosen frequency equal to the IF offset", 435000000, 290000000, 290000000, 0},
+        {"shift below 0", 100, (uint32_t)(100 - 32768), 0, 0},
+        {"shift past 2^32", 4294967200u, 104, 0, 0},
+        {"base frequency 0", 0, 0, 0, 1},
+        {"base frequency below a negative IF offset's wrap", 4294967000u, 4294967000u, -500, 1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        fake::install();
+        st.base_freq[0] = c.base;
+        st.freq[0] = c.freq;
+        st.IF_offset[0] = c.if_offset;
+        fake::expect({write("DC0;MD4;")});
+        update(0, c.use_base);
+        fake::verify();
+    }
+}
+
+// The transmit ring takes part of a block: the rest goes out before
+// anything new, an update meanwhile is dropped, and the rig sees only whole
+// commands, the band's newest frequency among them.
+TEST_F(Trx, FullTransmitRingNeverCutsACommand)
+{
+    fake::Serial& f = fake::install();
+    f.tx_room = 5;
+    update(1, 0);                      // takes "DC1;M", keeps "D4;" and the frequency
+    EXPECT_EQ(st.tx_len, 3 + 14);
+    update(0, 0);                      // the line is still busy: dropped
+    EXPECT_EQ(f.wire, "DC1;M");
+    f.tx_room = 3 + 14 + 8 + 6;
+    EXPECT_TRUE(trx_flush());
+    st.freq[1] = 435000123;
+    update(1, 0);                      // the frequency block is cut after 6
+    EXPECT_EQ(st.tx_len, 8);
+    EXPECT_FALSE(trx_flush());         // nothing taken while the ring is full
+    f.tx_room = 100;
+    EXPECT_TRUE(trx_flush());
+    EXPECT_EQ(st.tx_len, 0);
+    st.freq[1] = 435000456;
+    update(1, 0);
+    EXPECT_EQ(f.wire, "DC1;MD4;FA00435000000;DC1;MD4;FA00435000123;DC1;MD4;FA00435000456;");
     fake::verify();
+}
+
+TEST_F(Trx, AnExtensionThatTakesEverythingKeepsNothing)
+{
+    fake::Serial& f = fake::install();
+    update(1, 0);
+    update(0, 0);
+    EXPECT_EQ(st.tx_len, 0);
+    EXPECT_EQ(f.wire, "DC1;MD4;FA00435000000;DC0;MD4;FA00144000000;");
 }
 
 TEST_F(Trx, ConvFreqWithoutVfoBuildsNothing)

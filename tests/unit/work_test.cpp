@@ -283,3 +283,30 @@ TEST_F(Commands, ResyncWithInvertingTransponder)
     EXPECT_EQ(st.offset[1], 0);
     EXPECT_EQ(st.lastdoppler[1], 0);
 }
+
+// Tracking fast on a line that cannot keep up (the transmit ring has room
+// for a few bytes now and then): every byte the rig gets belongs to a whole
+// command, and it keeps getting frequencies.
+TEST(WorkOnAFullLine, OnlyWholeCommandsReachTheRig)
+{
+    state_reset();
+    fake::Serial& f = fake::install();
+    st.screen = far_addr(0xB800, 0);
+    st.interval = 0;
+    st.bflag = 2;
+    st.isTSRflag = 1;
+    uint32_t seed = 12345;
+    for (int pass = 0; pass < 20000; ++pass) {
+        seed = seed * 1103515245u + 12345u;
+        f.tx_room = (seed >> 16) % 9;   // 0 to 8 bytes leave between passes
+        double r = 1e-6 * (pass % 97);
+        std::memcpy(st.rr_in, &r, 8);
+        ++st.tcount;
+        ++st.icount;
+        sintrova_work();
+    }
+    EXPECT_TRUE(f.garbage.empty()) << f.garbage.size() << " bad, first " << f.garbage[0];
+    size_t freqs = 0;
+    for (const std::string& c : f.commands) freqs += c[0] == 'F';
+    EXPECT_GT(freqs, 800u) << "of about 1,900 band updates";
+}
