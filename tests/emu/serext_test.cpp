@@ -194,8 +194,6 @@ void expect_rate(const std::vector<TrxCommand>& cmds, size_t first, int block_by
     EXPECT_NEAR(span, want, 0.15 * want + 15) << what;
 }
 
-const char* const LINK_DOWN = "Serial-port link not active.  Sintrova installation halted.";
-
 }  // namespace
 
 // One speed of the driver's table over the extension. First the extension
@@ -242,10 +240,6 @@ TEST_P(SerextSpeed, DriverTracksOverTheExtension)
     EXPECT_EQ(answer.substr(answer.size() - 4), "3B\r\n") << answer;
     expect_rate(cmds, 1, (int)BAND2.size(), byte_ms, "the extension's block");
 
-    // Below 600 bit/s the link test's first answer byte cannot come back
-    // within the 300 ms the driver's start-up waits.
-    if (s.status("INST") == 1 && c.speed < 600 && dos_lines(s.out("INST")).at(1) == LINK_DOWN)
-        GTEST_SKIP() << "the driver's link test gives up before the answer at " << c.speed << " bit/s";
     ASSERT_EQ(s.status("INST"), 0) << s.out("INST");
     std::vector<TrxCommand> drv(cmds.begin() + 4, cmds.end());
     const std::string got = trx_joined(drv);
