@@ -4,7 +4,7 @@
 BUILD ?= build
 JOBS ?= $(shell nproc)
 
-.PHONY: all deps build test demo report soak clean
+.PHONY: all deps build dist test demo report soak clean
 
 all: build
 
@@ -14,6 +14,10 @@ deps:
 build: deps
 	cmake -S . -B $(BUILD)
 	cmake --build $(BUILD) -j$(JOBS)
+
+# The package a station loads: build/dist/ (every build makes it).
+dist: build
+	@ls -l $(BUILD)/dist
 
 test: build
 	cd $(BUILD) && ctest --output-on-failure -j$(JOBS) --timeout 600

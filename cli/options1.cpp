@@ -3,6 +3,7 @@
 #include "cli/options.h"
 #include "cli/args.h"
 #include "cli/fast_option.h"
+#include "core/basefreq.h"
 #include "core/state.h"
 #include "runtime/num.h"
 
@@ -28,15 +29,21 @@ static bool apply_flag(uint16_t key)
     return true;
 }
 
-static void set_band_freq(int b, uint32_t hz)
+// A base frequency that the driver would refuse later is refused here:
+// no number, 0, or too near 0 or 2^32 for the shift (the IF offset is
+// only worked out after all options, from these same frequencies).
+static bool set_band_freq(int b, const char* value)
 {
+    const uint32_t hz = dec_freq(value);
+    if (!base_ok(hz, 0, 0)) return false;
     st.base_freq[b] = hz;
     st.freq[b] = hz;
     st.old_freq[b] = hz;
+    return true;
 }
 
 // Options with a value. Numbers are read modulo 2^32 and narrowed to the
-// field's width.
+// field's width; frequencies are read as such.
 static bool apply_value(uint16_t key, const char* value)
 {
     const uint32_t n = dec_mod32(value);
@@ -53,8 +60,8 @@ static bool apply_value(uint16_t key, const char* value)
     // The speed field is 32 bits wide but the option takes a signed 16-bit
     // number: 32768 and above come out negative.
     case keycode('s', 'p'): st.com.speed = (int16_t)n; break;
-    case keycode('f', '1'): set_band_freq(0, n); break;
-    case keycode('f', '2'): set_band_freq(1, n); break;
+    case keycode('f', '1'): return set_band_freq(0, value);
+    case keycode('f', '2'): return set_band_freq(1, value);
     case keycode('i', '1'): st.IF[0] = (int32_t)n; break;
     case keycode('i', '2'): st.IF[1] = (int32_t)n; break;
     case keycode('m', 'm'): st.mode[0] = (int16_t)n; break;

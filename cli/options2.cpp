@@ -5,7 +5,9 @@
 #include "cli/options.h"
 #include "cli/args.h"
 #include "cli/fast_option.h"
+#include "core/basefreq.h"
 #include "core/commands.h"
+#include "core/state.h"
 #include "platform/timer.h"
 #include "runtime/fmt.h"
 #include "runtime/num.h"
@@ -30,11 +32,18 @@ bool waitcmd()
 // One byte store: a work pass sees the old code or the new one.
 static void post(uint8_t code) { far_wr8(cmd_ptr, code); }
 
-static void set_base_freq(int b, const char* value)
+// A frequency the resident copy must not take (no number, 0, or one that
+// its shift or its IF offset could wrap past 0 or 2^32) is refused before
+// anything is stored or posted.
+static int16_t set_base_freq(const char* arg, int b, const char* value)
 {
+    const uint32_t hz = dec_freq(value);
+    const int32_t if_hz = (int32_t)far_rd32(far_of(bf_ptr.seg, &st.IF[b]));
+    const int32_t if_offset = (int32_t)far_rd32(far_of(bf_ptr.seg, &st.IF_offset[b]));
+    if (!base_ok(hz, if_hz, if_offset)) return reject(arg);
     // One 32-bit store, so that no work pass sends half of the new value;
     // made before the resync is posted, so the pass that executes it sees it.
-    far_wr32(far_add(bf_ptr, (uint16_t)(4 * b)), dec_sat32(value));
+    far_wr32(far_add(bf_ptr, (uint16_t)(4 * b)), hz);
     post(b == 0 ? CMD_RESYNC_BAND1 : CMD_RESYNC_BAND2);
     if (waitcmd())
         out_printf("Base frequency %c is now %s\n", (char)('1' + b), value);
@@ -43,6 +52,7 @@ static void set_base_freq(int b, const char* value)
     // Sent whatever became of the resync; a resync still pending is replaced.
     post(b == 0 ? CMD_FORCE_A : CMD_FORCE_B);
     waitcmd();
+    return 0;
 }
 
 static void select_bands(uint16_t n)
@@ -84,8 +94,7 @@ int16_t options2(const char* arg)
     case 'f':
         if (w.key[1] == 't' && v) return set_fast((uint16_t)dec_mod32(v)) ? 0 : reject(arg);
         if ((w.key[1] != '1' && w.key[1] != '2') || !v) return reject(arg);
-        set_base_freq(w.key[1] - '1', v);
-        return 0;
+        return set_base_freq(arg, w.key[1] - '1', v);
     case 'm':
         if ((w.key[1] != 'm' && w.key[1] != 's') || !v) return reject(arg);
         // One 16-bit store; no command: the mode is read at the next update.

@@ -21,7 +21,15 @@ int16_t calc_doppler(uint16_t band)
     irq_disable();
     if (*(volatile uint8_t*)&st.rr_flag == 0) {
         volatile const uint8_t* in = st.rr_in;
-        for (uint16_t i = 0; i < 8; ++i) st.range_rate[i] = in[i];
+        uint8_t fresh = 0;
+        for (uint16_t i = 0; i < 8; ++i) {
+            const uint8_t v = in[i];
+            fresh |= (uint8_t)(v ^ st.range_rate[i]);
+            st.range_rate[i] = v;
+        }
+        // A new value, not merely a new delivery: a predictor that repeats
+        // its last value has told nothing new (the estimator's bound in calc).
+        if (fresh) st.rr_mark = *(volatile uint32_t*)&st.tcount;
         st.rr_used_tick = *(volatile uint32_t*)&st.rr_tick;
     }
     irq_enable();
@@ -63,8 +71,16 @@ void calc(uint16_t band)
     uint32_t now = *(volatile uint32_t*)&st.tcount;
     uint32_t since = now - st.tick_mark[band];
     if (st.dop_diff[band] == 0) {
-        st.doppler[band] = raw + extrapolate(st.dop_delta[band], (int32_t)since,
-                                             st.dop_ticks[band]);
+        // The slope is trusted for twice the span it was measured over,
+        // counted from the last new range rate. When the predictor has told
+        // nothing new for longer (it has stopped, or it repeats its value
+        // after a one-off jump) the raw shift is sent as it is, as holding
+        // the last value would, until it changes again. While deliveries
+        // bring new values the bound never cuts in, not even where the raw
+        // shift stands still on the flat top of a pass's Doppler curve.
+        if (now - st.rr_mark <= 2u * (uint32_t)(uint16_t)st.dop_ticks[band])
+            st.doppler[band] = raw + extrapolate(st.dop_delta[band], (int32_t)since,
+                                                 st.dop_ticks[band]);
     } else {
         // A slope over more than 32767 ticks is taken over 32767: the
         // 16-bit count must not wrap into a negative or zero divisor.

@@ -53,6 +53,7 @@ struct drvstate {
     int16_t dop_ticks[2];
     int16_t dop_mark[2];
     uint32_t tick_mark[2];
+    uint32_t rr_mark;         // tcount when a computation last found a new range rate
     int16_t dop_diff[2];
     int16_t dop_hz;
 
@@ -65,6 +66,7 @@ struct drvstate {
     int16_t step;
 
     char bf_str[12];          // base-frequency text from the service interrupt
+    uint8_t bf_len;           // bytes of bf_str the last text filled
 
     // Resident framework
     FarAddr oldvec1C;

@@ -72,11 +72,14 @@ static bool send(const char* p, uint16_t n, const char* q, uint16_t m)
 
 bool trx_flush() { return !st.tx_len || send(st.tx_rest, st.tx_len, nullptr, 0); }
 
-// The frequency to send: the chosen one less the IF offset, or 0 when that
-// is no frequency for the rig: zero, or wrapped past 0 or 2^32 on the way
+// The frequency to send: the chosen one less the IF offset. 0 when that is
+// no frequency for the rig: zero, or wrapped past 0 or 2^32 on the way
 // (the shift or the IF offset taken from a base frequency near either end).
-// freq[band] lies within the 16-bit shift of base_freq[band], so the sign of
-// their distance tells which way a wrap would have gone.
+// freq[band] lies within the 16-bit shift of base_freq[band], so the sign
+// of their distance tells which way a wrap would have gone. With an IF the
+// rig is sent the IF plus the distance from the base frequency at
+// installation, IF_offset + IF; the offset alone may itself have wrapped
+// (a 2.4 GHz band with a 144 MHz IF), so the sum is taken whole.
 static uint32_t freq_to_send(uint16_t band, uint16_t use_base)
 {
     uint32_t base = st.base_freq[band];
@@ -84,9 +87,11 @@ static uint32_t freq_to_send(uint16_t band, uint16_t use_base)
     int32_t shift = (int32_t)(f - base);
     if (shift > 0 ? f < base : f > base) return 0;
     int32_t ifo = st.IF_offset[band];
-    uint32_t hz = f - (uint32_t)ifo;
-    if (ifo > 0 ? hz > f : hz < f) return 0;
-    return hz;
+    int32_t fi = st.IF[band];
+    int64_t hz = fi ? (int64_t)fi + ((int64_t)f - (int64_t)((uint32_t)ifo + (uint32_t)fi))
+                    : (int64_t)f - ifo;
+    if (hz <= 0 || hz > (int64_t)0xFFFFFFFF) return 0;
+    return (uint32_t)hz;
 }
 
 // The band-and-mode block and, for a frequency hz that is not 0, the

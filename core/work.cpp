@@ -3,12 +3,14 @@
 // phases 1 to 19 and the time between cycles only compare and count, so
 // the pass that runs on most timer ticks stays a few instructions long.
 #include "core/work.h"
+#include "core/basefreq.h"
 #include "core/commands.h"
 #include "core/display.h"
 #include "core/doppler.h"
 #include "core/fast.h"
 #include "core/state.h"
 #include "core/trx.h"
+#include "platform/cpu.h"
 #include "resident/context.h"
 #include "runtime/num.h"
 
@@ -36,10 +38,14 @@ static void clear_offset(uint16_t b)
     recompute(b);
 }
 
+// The offset wraps modulo 2^32 as base_freq does (no signed overflow,
+// however many steps go uncleared), so base_freq - offset stays the base
+// from before the steps and CMD_CLEAR_OFFSET always gives it back; a
+// saturated offset would lose that.
 static void move(uint16_t b, int32_t by)
 {
     st.base_freq[b] += (uint32_t)by;
-    st.offset[b] += by;
+    st.offset[b] = (int32_t)((uint32_t)st.offset[b] + (uint32_t)by);
 }
 
 // A tuning step moves the shown band, and the other one (the other way
@@ -69,8 +75,15 @@ static void execute(uint8_t code)
     case CMD_TOGGLE_UPDATE: st.uflag = !st.uflag; st.osflag = 0; break;
     case CMD_TOGGLE_DISPLAY_BAND: st.d_bnd = !st.d_bnd; break;
     case CMD_SET_BASE_FREQ: {
+        // Only the bytes the last text gave, read with interrupts off so
+        // that a new text cannot replace it half way; a text that is no
+        // frequency the band can take leaves the band as it was.
         uint16_t b = st.d_bnd;
-        st.base_freq[b] = dec_mod32(st.bf_str, sizeof st.bf_str);
+        irq_disable();
+        const uint32_t hz = dec_freq(st.bf_str, st.bf_len);
+        irq_enable();
+        if (!base_ok(hz, st.IF[b], st.IF_offset[b])) break;
+        st.base_freq[b] = hz;
         recompute(b);
         restart_shift(b);
         break;

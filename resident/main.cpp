@@ -5,8 +5,9 @@
 //
 // Exit statuses: 0 when a configuring instance has handed over its
 // arguments, and on going resident; 1 on every failure (DOS too old, partner
-// driver missing, resident copy not answering, options rejected; the help
-// text, the serial link and the transceiver end with 1 in their own code).
+// driver missing, resident copy not answering, options rejected by the
+// installer or by a configuring instance; the help text, the serial link
+// and the transceiver end with 1 in their own code).
 #include "resident/main.h"
 #include "cli/options.h"
 #include "core/commands.h"
@@ -76,8 +77,11 @@ static int configure(int argc, char** argv)
     cmd_ptr = far_of(s, &st.upd_command);
     ft_ptr = far_of(s, &st.ft);
     com_ptr = far_of(s, &st.com);
-    for (int i = 0; i < argc; ++i) options2(argv[i]);
-    return END_OK;
+    // Every argument is handled, also after a rejected one; any rejection
+    // makes the start end with 1.
+    uint16_t rejected = 0;
+    for (int i = 0; i < argc; ++i) rejected = (uint16_t)(rejected | options2(argv[i]));
+    return rejected ? END_FAILED : END_OK;
 }
 
 [[noreturn]] static void go_resident()

@@ -4,11 +4,14 @@
 #include "platform/cpu.h"
 #include "platform/farmem.h"
 
-// The base-frequency text: at most what bf_str holds, whatever the count.
+// The base-frequency text: at most what bf_str holds, whatever the count,
+// and the count kept for the work pass. A count of 0 keeps the previous
+// text and its count.
 static void take_text(Regs& r)
 {
     uint16_t n = lo(r.ax);
     if (n > sizeof st.bf_str) n = sizeof st.bf_str;
+    if (n) st.bf_len = (uint8_t)n;
     for (uint16_t i = 0; i < n; ++i) st.bf_str[i] = (char)far_rd8(far_addr(r.ds, (uint16_t)(r.si + i)));
     // Where the copy left them: CX run down, SI and DI past the text.
     const FarAddr end = far_add(far_of(my_segment(), st.bf_str), n);

@@ -5,7 +5,8 @@ sintrova_test(help_test SOURCES unit/help_test.cpp LIBS cli)
 sintrova_test(options2_test SOURCES unit/options2_test.cpp LIBS cli)
 
 # The parsers of the DOS build, run in DOSBox through a small probe program.
-sintrova_library(cli_probe TRANSIENT dos/cli_probe.cpp ${CMAKE_SOURCE_DIR}/core/state.cpp)
+sintrova_library(cli_probe TRANSIENT dos/cli_probe.cpp ${CMAKE_SOURCE_DIR}/core/state.cpp
+    ${CMAKE_SOURCE_DIR}/core/basefreq.cpp)
 add_com(CLIPROBE LIBS cli_probe cli serial runtime platform)
 # The link step names the object files, not their targets.
 add_dependencies(CLIPROBE_com cli_probe_transient cli_transient serial_resident serial_transient runtime_resident runtime_transient platform_resident platform_transient)

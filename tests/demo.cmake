@@ -1,6 +1,11 @@
-# The pass model, the host replay of a pass, and the demo's DOSBox run
-# checked against it.
+# The pass tables, the files made from them, the host replay of a pass and
+# the one-second tracker; and the demo's DOSBox run checked against the host.
 sintrova_test(passmodel_test SOURCES unit/passmodel_test.cpp LIBS passmodel hostpass)
+target_compile_definitions(passmodel_test PRIVATE SGP4_PYTHON="${SGP4_PYTHON}"
+    SGP4PASS_TOOL="${CMAKE_SOURCE_DIR}/tools/sgp4pass.py")
+# The SGP4 pass model against an independent scan of the propagator's
+# positions (python3-sgp4).
+add_test(NAME sgp4pass_test COMMAND ${SGP4_PYTHON} ${CMAKE_CURRENT_SOURCE_DIR}/unit/sgp4pass_test.py)
 # The demo pass, shortened, in DOSBox against the host run (three DOSBox
 # runs of a few seconds each).
 sintrova_test(demo_test SOURCES emu/demo_test.cpp LIBS demo_run)

@@ -13,5 +13,12 @@ sintrova_test(trx_test SOURCES ${CMAKE_CURRENT_SOURCE_DIR}/unit/trx_test.cpp LIB
 sintrova_test(display_test SOURCES ${CMAKE_CURRENT_SOURCE_DIR}/unit/display_test.cpp LIBS core)
 sintrova_test(setupcom_test SOURCES ${CMAKE_CURRENT_SOURCE_DIR}/unit/setupcom_test.cpp LIBS ${TRACKING_LIBS} fake_serial)
 sintrova_test(work_test SOURCES ${CMAKE_CURRENT_SOURCE_DIR}/unit/work_test.cpp LIBS ${TRACKING_LIBS} fake_serial)
+# The work pass once more, compiled here under the undefined-behaviour
+# sanitizer, which aborts on a signed overflow (its own copy of work.cpp
+# takes the place of the core's).
+sintrova_test(work_ub_test SOURCES ${CMAKE_CURRENT_SOURCE_DIR}/unit/work_ub_test.cpp
+    ${CMAKE_SOURCE_DIR}/core/work.cpp LIBS ${TRACKING_LIBS} fake_serial)
+target_compile_options(work_ub_test PRIVATE -fsanitize=undefined -fno-sanitize-recover=undefined)
+target_link_options(work_ub_test PRIVATE -fsanitize=undefined)
 sintrova_test(station_test SOURCES ${CMAKE_CURRENT_SOURCE_DIR}/unit/station_test.cpp LIBS ${TRACKING_LIBS} fake_serial)
 sintrova_test(fast_test SOURCES ${CMAKE_CURRENT_SOURCE_DIR}/unit/fast_test.cpp LIBS cli ${TRACKING_LIBS} fake_serial)

@@ -64,6 +64,7 @@ static void prepare(Kind kind)
     station();
     st.icount = kind == BETWEEN ? 0 : st.interval;
     std::memcpy(st.bf_str, "145000000", 10);
+    st.bf_len = 10;
 }
 
 static void run_bench(benchmark::State& state, Kind kind, uint8_t code)

@@ -1,8 +1,11 @@
 // demo: one satellite pass on the station bench, and what the transceiver
 // made of it.
 //
-//   demo [--out DIR] [--alt KM] [--maxel DEG] [--ui TICKS] [--period TICKS]
+//   demo [--out DIR] [--pass NAME] [--ui TICKS] [--ft TICKS] [--period TICKS]
 //        [--speedup N] [--from S] [--to S]
+//
+// NAME is a pass of tools/orbits/passes.txt (default iss-high) or the path
+// of a table that tools/sgp4pass.py wrote.
 //
 // Prints the timeline of what the transceiver was told against the true
 // frequency, the largest and the typical error per band, the status block
@@ -62,7 +65,7 @@ void header(FILE* f)
 
 int usage()
 {
-    std::fprintf(stderr, "usage: demo [--out DIR] [--alt KM] [--maxel DEG] [--ui TICKS] [--period TICKS]\n"
+    std::fprintf(stderr, "usage: demo [--out DIR] [--pass NAME] [--ui TICKS] [--ft TICKS] [--period TICKS]\n"
                          "            [--speedup N] [--from S] [--to S]\n");
     return 2;
 }
@@ -79,30 +82,37 @@ int main(int argc, char** argv)
         std::string v = argv[++i];
         double d = std::atof(v.c_str());
         if (a == "--out") out = v;
-        else if (a == "--alt") o.alt_km = d;
-        else if (a == "--maxel") o.max_el_deg = d;
+        else if (a == "--pass") o.pass = v;
         else if (a == "--ui") o.interval = (uint16_t)d;
+        else if (a == "--ft") o.ft = (uint16_t)d;
         else if (a == "--period") o.period = (uint16_t)d;
         else if (a == "--speedup") o.speedup = (uint16_t)d;
         else if (a == "--from") o.from_s = d;
         else if (a == "--to") o.to_s = d;
         else return usage();
     }
-    if (o.max_el_deg <= 0 || o.max_el_deg > 90 || o.alt_km <= 0 || o.interval < 1 || o.period < 1 ||
-        o.speedup < 1 || (65536 % o.speedup) != 0)
-        return usage();
+    if (o.interval < 1 || o.period < 1 || o.speedup < 1 || (65536 % o.speedup) != 0) return usage();
     o.work_dir = out;
 
-    pass ps = make_pass({o.alt_km, o.max_el_deg, 0.0});
+    pass ps = load_or_die(o.pass);
+    o = demo::with_bands(o, ps);
     double from = std::isnan(o.from_s) ? rise_s(ps) - 10.0 : o.from_s;
     double to = std::isnan(o.to_s) ? set_s(ps) + 1.0 : o.to_s;
     std::printf("Sintrova demo: one satellite pass on the station bench\n\n");
-    std::printf("  pass     %.0f km circular orbit, maximum elevation %.0f deg, %.0f s above the horizon;\n"
-                "           run from %+.0f s to %+.0f s around closest approach\n",
-                o.alt_km, o.max_el_deg, set_s(ps) - rise_s(ps), from, to);
+    std::printf("  pass     %s (%s), SGP4 from the element set of %s\n"
+                "           over %s\n"
+                "           rise %s, maximum elevation %.1f deg, %.0f s above the horizon;\n"
+                "           run from %+.0f s to %+.0f s around closest approach (%s)\n",
+                ps.satellite.c_str(), ps.name.c_str(), ps.tle_epoch.c_str(), ps.station.c_str(),
+                ps.rise_utc.c_str(), ps.max_el_deg, set_s(ps) - rise_s(ps), from, to, ps.tca_utc.c_str());
+    std::printf("  bands    band 1 %.3f MHz (uplink), band 2 %.3f MHz (downlink)\n", o.f1_hz / 1e6, o.f2_hz / 1e6);
     std::printf("  partner  PARTNER.COM, one range rate every %u ticks (%.1f s)\n", o.period, o.period / TICKS_PER_S);
-    std::printf("  driver   SINTROVA.COM %s  (update cycle %u ticks, %.1f s)\n", demo::command_line(o).c_str(),
-                o.interval + 20, (o.interval + 20) / TICKS_PER_S);
+    if (o.ft)
+        std::printf("  driver   SINTROVA.COM %s  (fast tracking: one band every %u ticks)\n",
+                    demo::command_line(o).c_str(), o.ft);
+    else
+        std::printf("  driver   SINTROVA.COM %s  (update cycle %u ticks, %.1f s)\n", demo::command_line(o).c_str(),
+                    o.interval + 20, (o.interval + 20) / TICKS_PER_S);
     if (o.speedup > 1)
         std::printf("  timer    %ux faster once the driver is installed (PROBE PIT): every part of the bench\n"
                     "           counts ticks, so the pass is the same and takes %.0f s instead of %.0f s\n",
@@ -141,9 +151,12 @@ int main(int argc, char** argv)
                     "   holding the last shift instead: %5.0f / %4.0f Hz\n",
                     b + 1, (b ? o.f2_hz : o.f1_hz) / 1e6, a.max_abs_hz, a.rms_hz, a.hold_max_abs_hz, a.hold_rms_hz);
     }
-    std::printf("  (without correction the error would reach %.0f Hz and %.0f Hz)\n",
-                std::fabs(true_freq_hz(ps, o.f1_hz, rise_s(ps)) - o.f1_hz),
-                std::fabs(true_freq_hz(ps, o.f2_hz, rise_s(ps)) - o.f2_hz));
+    auto uncorrected = [&](double base) {
+        return std::fmax(std::fabs(true_freq_hz(ps, base, rise_s(ps)) - base),
+                         std::fabs(true_freq_hz(ps, base, set_s(ps)) - base));
+    };
+    std::printf("  (without correction the error would reach %.0f Hz and %.0f Hz)\n", uncorrected(o.f1_hz),
+                uncorrected(o.f2_hz));
 
     std::printf("\nStatus block at the end (screen rows 4-7, columns 58-75):\n");
     for (int row = 0; row < 4; ++row) std::printf("  |%s|\n", r.status[row].c_str());
@@ -189,14 +202,15 @@ int main(int argc, char** argv)
         std::fprintf(g,
             "set terminal pngcairo size 1100,520 font ',10'\n"
             "set output '%s'\n"
-            "set title 'Frequency the transceiver held minus the true frequency (DOSBox run, /ui=%u, delivery every %.1f s)'\n"
+            "set title '%s, %s: frequency the transceiver held minus the true frequency (DOSBox run, /ui=%u, delivery every %.1f s)'\n"
             "set xlabel 'time from closest approach (s)'\nset ylabel 'error (Hz)'\n"
             "set y2label 'elevation (deg)'\nset y2range [0:90]\nset y2tics 0,15,90\nset ytics nomirror\n"
             "set grid\nset key top left\n"
             "plot '%s' using 1:4 with steps lw 1.5 lc rgb '#d62728' title 'band 2, %.3f MHz', "
             "'' using 1:3 with steps lw 1.5 lc rgb '#1f77b4' title 'band 1, %.3f MHz', "
             "'' using 1:2 axes x1y2 with lines dt 2 lc rgb '#777777' title 'elevation'\n",
-            png.c_str(), o.interval, o.period / TICKS_PER_S, dat.c_str(), o.f2_hz / 1e6, o.f1_hz / 1e6);
+            png.c_str(), ps.satellite.c_str(), ps.rise_utc.substr(0, 16).c_str(), o.interval, o.period / TICKS_PER_S,
+            dat.c_str(), o.f2_hz / 1e6, o.f1_hz / 1e6);
         std::fclose(g);
         std::string cmd = "gnuplot '" + gp + "'";
         if (std::system(cmd.c_str()) == 0) std::printf("\nPicture of the pass: %s\n", png.c_str());

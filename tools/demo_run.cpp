@@ -10,10 +10,18 @@ using namespace passmodel;
 
 namespace demo {
 
+options with_bands(const options& o, const pass& ps)
+{
+    options out = o;
+    if (!out.f1_hz) out.f1_hz = ps.band_hz[0];
+    if (!out.f2_hz) out.f2_hz = ps.band_hz[1];
+    return out;
+}
+
 std::string command_line(const options& o)
 {
     return "/f1=" + std::to_string(o.f1_hz) + " /f2=" + std::to_string(o.f2_hz) + " /ba=2 /ui=" +
-           std::to_string(o.interval);
+           std::to_string(o.interval) + (o.ft ? " /ft=" + std::to_string(o.ft) : "");
 }
 
 static std::string freq_cmd(uint32_t hz)
@@ -45,6 +53,7 @@ static hostpass::settings host_settings(const options& o)
     s.bflag = 2;
     s.interval = o.interval;
     s.numcoflag = 1;   // DOSBox always has a coprocessor
+    s.ft = o.ft;
     return s;
 }
 
@@ -67,14 +76,27 @@ static std::vector<told> frequencies(const std::vector<bench::TrxCommand>& cmds)
     return out;
 }
 
-outcome run(const options& o)
+outcome run(const options& given)
 {
     outcome r;
-    r.ps = make_pass({o.alt_km, o.max_el_deg, 0.0});
-    double from = std::isnan(o.from_s) ? rise_s(r.ps) - 10.0 : o.from_s;
+    std::string error;
+    if (!load(given.pass, r.ps, error)) {
+        r.problem = error;
+        return r;
+    }
+    const options o = with_bands(given, r.ps);
+    r.band_hz[0] = o.f1_hz;
+    r.band_hz[1] = o.f2_hz;
+    // Tick 0 on a tick of the table: the truth at every tick is then the
+    // propagator's own.
+    double from = on_grid(r.ps, std::isnan(o.from_s) ? rise_s(r.ps) - 10.0 : o.from_s);
     double to = std::isnan(o.to_s) ? set_s(r.ps) + 1.0 : o.to_s;
     if (to <= from) {
         r.problem = "the stretch of the pass is empty";
+        return r;
+    }
+    if (from < first_s(r.ps) || to > last_s(r.ps)) {
+        r.problem = "the stretch reaches beyond the pass table";
         return r;
     }
     r.t_first = from;

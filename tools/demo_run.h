@@ -15,14 +15,16 @@
 namespace demo {
 
 struct options {
-    double alt_km = 500.0;
-    double max_el_deg = 70.0;
+    // The pass (a catalogue name or a table's path); its satellite's uplink
+    // and downlink are the bands unless f1_hz/f2_hz say otherwise.
+    std::string pass = "iss-high";
     // Stretch of the pass, seconds from closest approach; NAN: from 10 s
     // before the satellite rises (the driver's cycle is then under way when
     // it does) to 1 s after it sets.
     double from_s = NAN, to_s = NAN;
-    uint32_t f1_hz = 145900000u, f2_hz = 435300000u;
+    uint32_t f1_hz = 0, f2_hz = 0;     // 0: the satellite's own
     uint16_t interval = 36;            // /ui
+    uint16_t ft = 0;                   // /ft, fast tracking (0: the update cycle)
     uint16_t period = 91;              // partner: one delivery every 5 s
     // The timer runs this many times faster once the driver is installed
     // (PROBE PIT 65536 / speedup): every part of the bench counts ticks, so
@@ -49,6 +51,7 @@ struct outcome {
     double t_first = 0;                // pass time of driver tick 1
     int64_t wait_ticks = 0;            // ticks the bench waited
     std::string command_line;          // the driver's options
+    uint32_t band_hz[2] = {0, 0};      // the driver's base frequencies
 
     // DOSBox
     std::vector<bench::TrxCommand> startup;    // the link start-up's commands
@@ -77,6 +80,8 @@ struct outcome {
     hostpass::accuracy acc[2];
 };
 
+// The options with the pass's own bands filled in where they are 0.
+options with_bands(const options& o, const passmodel::pass& ps);
 // The start-up commands the transceiver must receive first.
 std::vector<std::string> expected_startup(const options& o);
 // The driver's command line for these options.

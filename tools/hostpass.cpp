@@ -66,6 +66,7 @@ run drive(const settings& s, const std::vector<double>& schedule, uint16_t perio
     st.bflag = s.bflag;
     st.interval = s.interval;
     st.numcoflag = s.numcoflag;
+    st.ft = s.ft;
     st.screen = far_addr(0xB800, 0);
     st.dflag = 1;
     st.isTSRflag = 1;
@@ -87,7 +88,13 @@ run drive(const settings& s, const std::vector<double>& schedule, uint16_t perio
         // the table.
         if (partner_tick % period == 0) {
             size_t idx = (size_t)(partner_tick / period);
-            if (idx < schedule.size()) std::memcpy(st.rr_in, &schedule[idx], 8);
+            if (idx < schedule.size()) {
+                // As the service interrupt takes it: the value, and the
+                // tick count at its arrival (the partner's hook runs before
+                // the driver counts the tick).
+                std::memcpy(st.rr_in, &schedule[idx], 8);
+                st.rr_tick = st.tcount;
+            }
         }
         ++st.icount;
         ++st.tcount;

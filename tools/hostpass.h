@@ -16,6 +16,7 @@ struct settings {
     int16_t bflag = 2;                 // both bands
     uint16_t interval = 400;           // /ui
     uint8_t numcoflag = 1;             // coprocessor present
+    uint16_t ft = 0;                   // /ft: fast tracking, one band every ft ticks (0 = off)
 };
 
 // One frequency command the transceiver received.

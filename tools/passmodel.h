@@ -1,24 +1,19 @@
-// A satellite pass over a ground station, worked out from the geometry of a
-// circular low Earth orbit: what the orbit predictor would deliver (the range
-// rate) and what the transceiver should be tuned to (each band's true
-// Doppler-corrected frequency), tick by tick.
+// A real satellite pass over the station, tick by tick: what the orbit
+// predictor would deliver (the range rate) and what the transceiver should
+// be tuned to (each band's true Doppler-corrected frequency).
 //
-// Assumptions (all stated here because the figures depend on them):
-// - The Earth is a sphere of radius EARTH_RADIUS_KM and does not rotate:
-//   the station is fixed in the Earth-centred frame in which the orbit is
-//   fixed. Earth rotation would add up to 0.465 km/s (times the cosine of
-//   the station's latitude) to the station's velocity, changing the range
-//   rate by a few per cent and making the curve slightly lopsided; the
-//   shape that the estimator has to follow stays the same.
-// - The orbit is circular and Keplerian (point-mass Earth, no drag, no
-//   oblateness), at the given altitude.
-// - The station is on the surface (zero height) and sees down to 0 degrees
-//   elevation (no terrain mask, no refraction).
-// - Frequencies follow the first-order Doppler law the driver applies:
-//   received = base * (1 - range_rate / c), range rate positive while the
-//   satellite recedes. Relativistic terms (below 1e-9 of the frequency) are
-//   left out.
-// - Time is counted in PC timer ticks, TICKS_PER_S per second.
+// The passes come from two-line element sets propagated with SGP4:
+// tools/sgp4pass.py finds each pass of the catalogue (tools/orbits/passes.txt)
+// forward from its element set's epoch and writes its truth, one row per
+// tick, to a table that the build puts in PASS_DIR (the model's assumptions
+// are stated there). This side reads a table and answers from it: at a
+// table tick with the propagator's own value, between ticks by linear
+// interpolation (off by under 1 mm/s, a millihertz, within a tick). The
+// demo and the report start their stretches on table ticks, so they see
+// the propagator's values.
+//
+// Times are seconds from closest approach (the range rate's zero); time
+// runs in PC timer ticks, TICKS_PER_S per second.
 #pragma once
 #include <stdint.h>
 #include <string>
@@ -26,48 +21,54 @@
 
 namespace passmodel {
 
-constexpr double EARTH_RADIUS_KM = 6371.0;
-constexpr double MU_KM3_S2 = 398600.4418;      // Earth's gravitational parameter
-constexpr double C_KM_S = 299792.458;
+constexpr double C_M_S = 299792458.0;
 constexpr double TICKS_PER_S = 18.2065;
 
-struct vec3 {
-    double x, y, z;
-};
-
-struct pass_params {
-    double alt_km = 500.0;
-    double max_el_deg = 60.0;
-    double tca_s = 0.0;                        // time of closest approach
-};
-
 struct pass {
-    pass_params p;
-    double orbit_r_km;                         // orbit radius
-    double omega;                              // orbital angular rate, rad/s
-    double psi0;                               // central angle station-orbit plane at TCA
-    double half_span_s;                        // TCA to horizon
+    std::string name;                          // catalogue name, e.g. "iss-high"
+    std::string satellite, tle1, tle2, tle_epoch, station;
+    std::string rise_utc, tca_utc, set_utc;
+    uint32_t band_hz[2] = {0, 0};              // the satellite's uplink and downlink
+    double rise_s = 0, culmination_s = 0, set_s = 0;
+    double max_el_deg = 0;
+    double t0_s = 0;                           // time of the table's first tick
+    std::vector<double> rate_m_s;              // range rate per tick, positive receding
+    std::vector<double> el_deg;                // elevation per tick
 };
 
 // What the station sees of the satellite at one moment.
 struct look {
-    vec3 sat_pos, sat_vel;                     // Earth-centred frame, km and km/s
-    vec3 station;                              // km
-    double range_km;
-    double range_rate_km_s;                    // positive while receding
+    double range_rate_m_s;
     double elevation_deg;
 };
 
-pass make_pass(const pass_params& p);
+// The names of the catalogue's passes, in its order.
+std::vector<std::string> catalogue();
+// The table of a catalogue pass: PASS_DIR/NAME.csv, or NAME itself when it
+// names a file (it contains a '/').
+std::string table_path(const std::string& name);
+// Reads a pass table; false with a reason in `error` when it cannot.
+bool load(const std::string& name, pass& out, std::string& error);
+// The catalogue pass, or the process ends with the reason (the tools'
+// tables are made by the build, so a missing one is a broken build).
+pass load_or_die(const std::string& name);
+
 look look_at(const pass& ps, double t_s);
-double rise_s(const pass& ps);                 // the satellite crosses the horizon
-double set_s(const pass& ps);
-double orbit_speed_km_s(const pass& ps);
+inline double rise_s(const pass& ps) { return ps.rise_s; }
+inline double set_s(const pass& ps) { return ps.set_s; }
+// The stretch the table covers.
+double first_s(const pass& ps);
+double last_s(const pass& ps);
+// The table tick at or before t: stretches that start there see the
+// propagator's own values at every tick.
+double on_grid(const pass& ps, double t_s);
 
 // Range rate divided by the speed of light, the value the predictor delivers.
 double rr_over_c(const pass& ps, double t_s);
 // The frequency a band should be tuned to at t.
 double true_freq_hz(const pass& ps, double base_hz, double t_s);
+// The largest rate of change of a band's true frequency above the horizon, Hz/s.
+double largest_slope_hz_s(const pass& ps, double base_hz);
 
 // Time of tick i when tick 0 falls at t0_s.
 inline double tick_time(double t0_s, int64_t i) { return t0_s + (double)i / TICKS_PER_S; }
@@ -78,7 +79,7 @@ std::vector<double> schedule_values(const pass& ps, double t0_s, uint16_t period
 // raw IEEE 754 doubles, all little-endian. Returns false when it cannot write.
 bool write_schedule(const std::string& path, uint16_t period_ticks, const std::vector<double>& values);
 // Truth per tick as CSV: tick, time from TCA, elevation, range rate, the
-// true frequency of each band.
+// true frequency of each band (the table's columns).
 bool write_truth(const std::string& path, const pass& ps, double t0_s, int64_t nticks,
                  double f1_hz, double f2_hz);
 

@@ -199,8 +199,12 @@ Station::Station(const std::string& name, const StationOptions& opt) : trx_(opt.
         serial_line_ = "serial1=nullmodem server:127.0.0.1 port:" + std::to_string(port) + " transparent:1";
         run_.config = {"[serial]", serial_line_};
     } else {
-        run_.config = {"[serial]", "serial1=disabled"};
+        run_.config = {"[serial]"};
+        bool own_com1 = false;
+        for (const auto& l : opt.ports) own_com1 = own_com1 || l.rfind("serial1=", 0) == 0;
+        if (!own_com1) run_.config.push_back("serial1=disabled");
     }
+    for (const auto& l : opt.ports) run_.config.push_back(l);
 }
 
 void Station::tool(const std::string& name)

@@ -55,6 +55,10 @@ struct StationOptions {
     TrxSimOptions trx;
     bool serial = true;                   // COM1 is a line to the simulator
     int serial_port = 0;                  // nonzero: COM1 dials this loopback port instead
+    // Further lines of DOSBox's [serial] section ("serial4=dummy"); one for
+    // serial1 stands in for COM1 when `serial` is false. DOSBox's own
+    // defaults: COM1 and COM2 unconnected UARTs, COM3 and COM4 absent.
+    std::vector<std::string> ports;
     std::string machine = "svga_s3";
     // A fixed budget keeps parallel runs fair: one machine at 10000 takes
     // about a fifth of a core (30000: twice that, max: nearly a whole one),

@@ -44,6 +44,7 @@
     X(dop_ticks, dop_ticks) \
     X(dop_mark, dop_mark) \
     X(tick_mark, tick_mark) \
+    X(rr_mark, rr_mark) \
     X(dop_diff, dop_diff) \
     X(dop_hz, dop_hz) \
     X(upd_phase, upd_phase) \
@@ -53,6 +54,7 @@
     X(bothflag, bothflag) \
     X(step, step) \
     X(bf_str, bf_str) \
+    X(bf_len, bf_len) \
     X(oldvec1C, oldvec1C) \
     X(oldvec28, oldvec28) \
     X(screen, screen) \

@@ -73,20 +73,27 @@ range_rate:
     iret
 
 // 19h: AL bytes of text at DS:SI into bf_str, but never more than bf_str
-// holds, so a caller's count cannot overrun the driver state. The text is
-// complete before the command code that makes a work pass read it.
+// holds, so a caller's count cannot overrun the driver state; bf_len keeps
+// the count, so a work pass reads no byte of an older, longer text. AL = 0
+// copies nothing and keeps the count: the previous text is posted again.
+// The text is complete before the command code that makes a work pass
+// read it, and with interrupts off no pass (one that takes an earlier
+// text still pending) sees a count and text half replaced.
 base_text:
+    cli
     pushw %cs
     popw %es
     movw $st + ST_BF_STR, %di
     xorw %cx, %cx
     movb %al, %cl
+    jcxz 2f
     cmpw $ST_BF_STR_SIZE, %cx
     jbe 1f
     movw $ST_BF_STR_SIZE, %cx
-1:  cld
+1:  movb %cl, %cs:st + ST_BF_LEN
+    cld
     rep movsb
-    movb $0x19, %cs:st + ST_UPD_COMMAND
+2:  movb $0x19, %cs:st + ST_UPD_COMMAND
     iret
 
 // 21h: the segment of this copy, AX = 0 to say it answered.

@@ -12,6 +12,7 @@ SAME(isTSRflag, ST_ISTSRFLAG);
 SAME(requestflag, ST_REQUESTFLAG);
 SAME(busyflag, ST_BUSYFLAG);
 SAME(bf_str, ST_BF_STR);
+SAME(bf_len, ST_BF_LEN);
 SAME(oldvec1C, ST_OLDVEC1C);
 SAME(oldvec28, ST_OLDVEC28);
 SAME(ss_register, ST_SS_REGISTER);
@@ -20,5 +21,6 @@ SAME(mystack, ST_MYSTACK);
 SAME(rr_tick, ST_RR_TICK);
 static_assert(sizeof(drvstate::bf_str) == ST_BF_STR_SIZE, "bf_str changed size");
 static_assert(sizeof(drvstate::rr_in) == 8 && sizeof(drvstate::isTSRflag) == 2 &&
-              sizeof(drvstate::upd_command) == 1 && sizeof(drvstate::rr_flag) == 1,
+              sizeof(drvstate::upd_command) == 1 && sizeof(drvstate::rr_flag) == 1 &&
+              sizeof(drvstate::bf_len) == 1,
               "a field the stubs store changed width");

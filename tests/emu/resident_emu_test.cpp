@@ -76,6 +76,7 @@ TEST(ResidentService, RangeRateKeepsRegistersAndTextStopsAtItsField)
     s.peek("RRIN", "rr_in");
     s.step("BF", "PROBE BF 200 123456789012345678901234");
     s.peek("BFSTR", "bf_str");
+    s.peek("BFLEN", "bf_len");
     s.peek("VEC1", "oldvec1C");
     s.peek("CMD", "upd_command");
     s.line("PROBE INDOS 0");
@@ -90,7 +91,8 @@ TEST(ResidentService, RangeRateKeepsRegistersAndTextStopsAtItsField)
 
     const std::vector<uint8_t> text = s.peeked("BFSTR");
     EXPECT_EQ(std::string(text.begin(), text.end()), "123456789012");
-    EXPECT_EQ(s.peeked("VEC1"), s.peeked("VEC0")) << "the field after bf_str is untouched";
+    EXPECT_EQ(s.peeked("BFLEN"), std::vector<uint8_t>{12}) << "the count as copied";
+    EXPECT_EQ(s.peeked("VEC1"), s.peeked("VEC0")) << "the fields after bf_str are untouched";
     EXPECT_EQ(s.peeked("CMD"), std::vector<uint8_t>{0x19});
     const std::string bf = s.out("BF");
     EXPECT_EQ(probe_reg(bf, "CX"), 0);

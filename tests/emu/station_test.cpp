@@ -5,12 +5,16 @@
 // program sees: bytes on the line, messages, statuses, screen cells and
 // the resident copy's fields as a program reads them through its segment.
 #include <gtest/gtest.h>
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
+#include <set>
 #include <filesystem>
 #include <thread>
 #include "bench/host/harness.h"
 #include "tests/emu/scenario_cleanup.h"
+#include "tests/support/freq_texts.h"
 #include "bench/host/process.h"
 
 using namespace bench;
@@ -24,12 +28,13 @@ const char* const RR_3E6 = "3EC92A737110E454";
 
 const char* const START_UP = "IF;DC0;MD4;FN0;FA00144000000;DC1;MD4;FN0;FA00435000000;";
 
-// A station with the driver and the three bench tools copied in; with
-// `load`, the serial extension and the partner are loaded first.
-void equip(Station& s, bool serext = true, bool partner = true)
+// A station with the driver, the serial extension, the partner and the
+// probe copied in; the serial extension (as shipped, or the bench's build
+// with the call log, SXLOG) and the partner are loaded first when asked.
+void equip(Station& s, bool serext = true, bool partner = true, const char* ext = "SEREXT")
 {
-    for (const char* t : {"SINTROVA", "SEREXT", "PARTNER", "PROBE"}) s.tool(t);
-    if (serext) s.line("SEREXT");
+    for (const char* t : {"SINTROVA", ext, "PARTNER", "PROBE"}) s.tool(t);
+    if (serext) s.line(ext);
     if (partner) s.line("PARTNER");
 }
 
@@ -94,7 +99,7 @@ TEST(Station, InstallWithDefaults)
 {
     Station s("install");
     ScenarioCleanup cleanup{s.folder()};
-    equip(s);
+    equip(s, true, true, "SXLOG");
     SKIP_IF_MISSING(s);
     s.step("INST", "SINTROVA");
     s.line("PROBE SERLOG SER.TXT");
@@ -400,6 +405,71 @@ TEST(Station, ReconfiguringStart)
     EXPECT_EQ(s.out("STUCK"), "Sintrova 1.3 already installed\r\nSintrova not responding to frequency change");
     EXPECT_EQ(s.peeked_le("BASE1B"), 146000000u) << "stored in any case";
     EXPECT_EQ(s.peeked("CMD"), std::vector<uint8_t>{0x24}) << "the forced update replaced the resync";
+    expect_no_overrun(s);
+}
+
+// Base frequencies on a running copy: function 19h reads only the bytes
+// given, and the shared table of bad frequencies is refused through 19h
+// (the band keeps its base frequency; the command still starts a cycle)
+// and through a configuring start, which handles every argument and ends
+// with 1 when any was rejected. The transceiver never gets a frequency
+// that was not asked for.
+TEST(Station, BaseFrequencyTextsAndRefusals)
+{
+    Station s("basefreq");
+    ScenarioCleanup cleanup{s.folder()};
+    equip(s);
+    SKIP_IF_MISSING(s);
+    s.step("INST", "SINTROVA /ui=1000");
+    s.line("PROBE RR " + std::string(RR_1_5E6));
+    s.line("PROBE BF 10 +145900000");
+    s.line("PROBE WAIT 2");
+    s.peek("B1", "base_freq", 4, 4);
+    s.line("PROBE BF 9 435300000");     // shorter than the text before it
+    s.line("PROBE WAIT 2");
+    s.peek("B2", "base_freq", 4, 4);
+    int i = 0;
+    for (const BadFreq& f : bad_freqs) {
+        const size_t count = std::min<size_t>(std::strlen(f.text) + 1, 12);
+        s.line("PROBE BF " + std::to_string(count) + " " + f.text);
+        s.line("PROBE WAIT 2");
+        s.peek("X" + std::to_string(i++), "base_freq", 4, 4);
+    }
+    s.peek("CMD", "upd_command");
+    s.step("CFGBAD", "SINTROVA /f2=abc /f1=4294967295 /ba=2");
+    s.peek("BASES", "base_freq");
+    s.peek("BFLAG", "bflag");
+    s.step("CFGZZ", "SINTROVA /zz=1");
+    s.step("CFGOK", "SINTROVA /ba=1");
+    auto r = s.go();
+    ASSERT_FALSE(r.timed_out) << r.log;
+    ASSERT_EQ(s.status("INST"), 0) << s.out("INST");
+
+    EXPECT_EQ(s.peeked_le("B1"), 145900000u);
+    EXPECT_EQ(s.peeked_le("B2"), 435300000u) << "the tenth byte of the text before is not read";
+    for (int k = 0; k < i; ++k) EXPECT_EQ(s.peeked_le("X" + std::to_string(k)), 435300000u) << bad_freqs[k].text;
+    EXPECT_EQ(s.peeked("CMD"), std::vector<uint8_t>{0x00}) << "every refused text was consumed";
+
+    EXPECT_EQ(s.out("CFGBAD"),
+              "Sintrova 1.3 already installed\r\n"
+              "Error in parameter: /f2=abc\r\n"
+              "Error in parameter: /f1=4294967295\r\n");
+    EXPECT_EQ(s.status("CFGBAD"), 1);
+    EXPECT_EQ(s.peeked("BASES"), (std::vector<uint8_t>{0x00, 0x44, 0x95, 0x08, 0xA0, 0x26, 0xF2, 0x19}))
+        << "144000000 and 435300000 kept";
+    EXPECT_EQ(s.peeked_le("BFLAG"), 2u) << "the argument after the rejected ones was handled";
+    EXPECT_EQ(s.out("CFGZZ"), "Sintrova 1.3 already installed\r\nError in parameter: /zz=1 zz\r\n");
+    EXPECT_EQ(s.status("CFGZZ"), 1);
+    EXPECT_EQ(s.status("CFGOK"), 0);
+
+    // Band 2 at its two accepted bases; band 1, if /ba=2 reached a phase 20
+    // before /ba=1, at its own.
+    std::set<std::string> sent;
+    for (const auto& c : after_start_up(s.trx().commands()))
+        if (c.text.compare(0, 2, "FA") == 0) sent.insert(c.text);
+    sent.erase("FA00143999784;");
+    EXPECT_EQ(sent, (std::set<std::string>{"FA00145899782;", "FA00435299348;"}));
+    for (const auto& c : s.trx().commands()) EXPECT_TRUE(c.known) << c.text;
     expect_no_overrun(s);
 }
 

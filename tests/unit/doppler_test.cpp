@@ -102,6 +102,43 @@ TEST(Calc, ZeroRawShiftMakesTheNextComputationAFirstUse)
     EXPECT_EQ(st.freq[1], 435000050u);
 }
 
+// The slope is carried on for at most twice the span it was measured over,
+// counted from the last computation that found a new range rate; new
+// values that leave the raw shift where it was (the flat top of a pass's
+// Doppler curve) keep the extrapolation going as before.
+TEST(Calc, ExtrapolationBoundCountsFromTheLastNewRangeRate)
+{
+    struct Case {
+        const char* what;
+        uint32_t tcount;
+        bool new_rate;
+        int32_t doppler;
+    } cases[] = {
+        {"the same value, at twice the span", 1200, false, -140 + -40 * 200 / 100},
+        {"the same value, one tick later", 1201, false, -140},
+        {"the same value, long after", 90000, false, -140},
+        {"a new value with the same shift, later", 1201, true, -140 + -40 * 201 / 100},
+        {"a new value with the same shift, long after", 5000, true, -140 - 1600},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        state_reset();
+        st.tcount = 1000;
+        set_rate(rate_for(-140));
+        calc_doppler(BAND2);            // the range rate is seen at tick 1000
+        st.lastdoppler[1] = st.dop_mark[1] = -140;
+        st.dop_delta[1] = -40;
+        st.dop_ticks[1] = 100;
+        st.tick_mark[1] = 1000;
+        st.tcount = c.tcount;
+        if (c.new_rate) set_rate(rate_for(-140) * (1 + 1e-9));
+        calc(BAND2);
+        EXPECT_EQ(st.dop_hz, -140);
+        EXPECT_EQ(st.doppler[1], c.doppler);
+        EXPECT_EQ(st.freq[1], 435000000u + (uint32_t)c.doppler);
+    }
+}
+
 TEST(Calc, FrequencyWrapsModulo32Bits)
 {
     state_reset();

@@ -188,7 +188,8 @@ TEST(FastOption, InstallationRefusesWhatTheLineCannotCarry)
         SCOPED_TRACE(c.args.back());
         EXPECT_EQ(rejected, c.rejected) << pc::s.out;
         EXPECT_EQ(st.ft, c.ft);
-        if (c.rejected) EXPECT_EQ(pc::s.out, std::string("Error in parameter: ") + c.args.back() + "\n");
+        const std::string want = c.rejected ? std::string("Error in parameter: ") + c.args.back() + "\n" : "";
+        EXPECT_EQ(pc::s.out, want);
     }
 }
 

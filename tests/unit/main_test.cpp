@@ -37,7 +37,7 @@ int16_t options1_done() { return 0; }
 int16_t options2(const char* arg)
 {
     opts2.push_back(arg);
-    return 0;
+    return rejected.count(arg) ? 1 : 0;
 }
 void setupcom() { ++setupcom_calls; }
 
@@ -285,6 +285,26 @@ TEST_F(Main, ResidentCopyAnsweringOnTheTenthQueryIsConfigured)
     EXPECT_EQ(cmd_ptr.off, offsetof(drvstate, upd_command));
     EXPECT_EQ(bf_ptr.off, offsetof(drvstate, base_freq));
     expect_nothing_hooked();
+}
+
+// Every argument is still handed over after a rejected one, and the start
+// ends with 1 when any was rejected.
+TEST_F(Main, ConfiguringStartWithRejectedArgumentsEndsWithOne)
+{
+    struct Case { std::set<std::string> rejected; int status; } cases[] = {
+        {{}, 0}, {{"/zz=1"}, 1}, {{"/ba=1"}, 1}, {{"/zz=1", "/f2=abc"}, 1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.rejected.size());
+        SetUp();
+        rejected = c.rejected;
+        resident_copy(0x5678, 1);
+        const Ended e = run({"/zz=1", "/ba=1", "/f2=abc", "/up"});
+        EXPECT_EQ(opts2, (std::vector<std::string>{"/zz=1", "/ba=1", "/f2=abc", "/up"}));
+        EXPECT_EQ(e.status, c.status);
+        EXPECT_FALSE(e.resident);
+        expect_nothing_hooked();
+    }
 }
 
 TEST_F(Main, ConfiguringWithoutArgumentsOnlyQueries)

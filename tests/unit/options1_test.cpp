@@ -3,6 +3,7 @@
 #include <string>
 #include "cli/options.h"
 #include "platform/host/pc.h"
+#include "tests/support/freq_texts.h"
 #include "tests/support/state_reset.h"
 
 namespace {
@@ -59,10 +60,8 @@ const Accepted accepted[] = {
     {nullptr, "/sp=70000", [] { EXPECT_EQ(st.com.speed, 70000 - 65536); }},
     // Frequencies: all three fields of the band, unsigned 32-bit.
     {nullptr, "/f1=145000000", [] { band1_is(145000000u); }},
-    {nullptr, "/F1=4294967295", [] { band1_is(4294967295u); }},
+    {nullptr, "/F1=4294901759", [] { band1_is(4294901759u); }},
     {nullptr, "/f1=2147483648", [] { band1_is(2147483648u); }},
-    {nullptr, "/f1=4294967296", [] { band1_is(0); }},
-    {nullptr, "/f1=-1", [] { band1_is(4294967295u); }},
     {nullptr, "/f2=437000000", [] {
          EXPECT_EQ(st.base_freq[1], 437000000u);
          EXPECT_EQ(st.freq[1], 437000000u);
@@ -70,7 +69,7 @@ const Accepted accepted[] = {
          EXPECT_EQ(st.base_freq[0], 144000000u);
      }},
     // Only the first 19 characters count.
-    {nullptr, "/f1=1234567890123456789", [] { band1_is(2249056121u); }},
+    {nullptr, "/f1=00000014590000012", [] { band1_is(145900000u); }},
     {nullptr, "/ui=0000000000000400", [] { EXPECT_EQ(st.interval, 40); }},
     // IF: the minus ends the key unless it follows the "=".
     {nullptr, "/i1=-455", [] { EXPECT_EQ(st.IF[0], -455); }},
@@ -114,6 +113,7 @@ const char* const rejected[] = {
     "/ba", "/f1", "/pa", "/sp", "/ui=\r\n", // a value is needed and missing
     "/ba=4", "/ba=-1", "/ba=65535", // no band letter for these
     "/ZZ=0000000000000000000001", // longer than the working copy
+    "/f1=1234567890123456789", // its first 19 characters: above 2^32 - 1
 };
 
 TEST(Options1, RejectedArgumentsAreNamedAsTypedAndChangeNothing)
@@ -125,6 +125,35 @@ TEST(Options1, RejectedArgumentsAreNamedAsTypedAndChangeNothing)
         EXPECT_EQ(options1(arg), 1);
         EXPECT_EQ(pc::s.out, std::string("Error in parameter: ") + arg + "\n");
         EXPECT_EQ(std::memcmp(&before, &st, sizeof st), 0);
+    }
+}
+
+// A base frequency the driver would refuse later is refused as an option
+// already, for either band, and changes nothing; the good ones are taken
+// as they are read.
+TEST(Options1, BaseFrequenciesOfTheSharedTable)
+{
+    for (const char* key : {"/f1=", "/F2="}) {
+        const int b = key[2] - '1';
+        for (const BadFreq& f : bad_freqs) {
+            const std::string arg = std::string(key) + f.text;
+            SCOPED_TRACE(arg + ": " + f.why);
+            state_reset();
+            const drvstate before = st;
+            EXPECT_EQ(options1(arg.c_str()), 1);
+            EXPECT_EQ(pc::s.out, "Error in parameter: " + arg + "\n");
+            EXPECT_EQ(std::memcmp(&before, &st, sizeof st), 0);
+        }
+        for (const GoodFreq& f : good_freqs) {
+            const std::string arg = std::string(key) + f.text;
+            SCOPED_TRACE(arg);
+            state_reset();
+            EXPECT_EQ(options1(arg.c_str()), 0);
+            EXPECT_EQ(st.base_freq[b], f.hz);
+            EXPECT_EQ(st.freq[b], f.hz);
+            EXPECT_EQ(st.old_freq[b], f.hz);
+            EXPECT_EQ(pc::s.out, "");
+        }
     }
 }
 

@@ -6,6 +6,7 @@
 #include "cli/options.h"
 #include "core/commands.h"
 #include "platform/host/pc.h"
+#include "tests/support/freq_texts.h"
 #include "tests/support/state_reset.h"
 
 namespace {
@@ -136,16 +137,6 @@ const Case responsive[] = {
      [](drvstate& d) { d.base_freq[0] = 145000000u; }},
     {"/F2=437000000", {CMD_RESYNC_BAND2, CMD_FORCE_B}, "Base frequency 2 is now 437000000\n",
      [](drvstate& d) { d.base_freq[1] = 437000000u; }},
-    {"/f2=4294967295", {CMD_RESYNC_BAND2, CMD_FORCE_B}, "Base frequency 2 is now 4294967295\n",
-     [](drvstate& d) { d.base_freq[1] = 4294967295u; }},
-    {"/f2=9999999999", {CMD_RESYNC_BAND2, CMD_FORCE_B}, "Base frequency 2 is now 9999999999\n",
-     [](drvstate& d) { d.base_freq[1] = 4294967295u; }},
-    {"/f2=4294967296", {CMD_RESYNC_BAND2, CMD_FORCE_B}, "Base frequency 2 is now 4294967296\n",
-     [](drvstate& d) { d.base_freq[1] = 4294967295u; }},
-    {"/f2=-5", {CMD_RESYNC_BAND2, CMD_FORCE_B}, "Base frequency 2 is now -5\n",
-     [](drvstate& d) { d.base_freq[1] = 0; }},
-    {"/f1=abc", {CMD_RESYNC_BAND1, CMD_FORCE_A}, "Base frequency 1 is now abc\n",
-     [](drvstate& d) { d.base_freq[0] = 0; }},
     {"/f1=+146000000", {CMD_RESYNC_BAND1, CMD_FORCE_A}, "Base frequency 1 is now +146000000\n",
      [](drvstate& d) { d.base_freq[0] = 146000000u; }},
     {"-MM=2", {}, "", [](drvstate& d) { d.mode[0] = 2; }},
@@ -227,6 +218,65 @@ TEST(Options2, RejectedArgumentsPostAndStoreNothing)
         EXPECT_EQ(pc::s.out, "Error in parameter: " + msg + "\n");
         expect_resident(before);
         EXPECT_TRUE(pc::s.pauses.empty());
+    }
+}
+
+// A base frequency the resident copy must not take is refused before
+// anything is stored or posted; the good ones of the same table go through
+// resync and forced update as usual.
+TEST(Options2, BaseFrequenciesOfTheSharedTable)
+{
+    for (const char* key : {"/F1=", "/f2="}) {
+        const int b = key[2] - '1';
+        for (const BadFreq& f : bad_freqs) {
+            const std::string arg = std::string(key) + f.text;
+            SCOPED_TRACE(arg + ": " + f.why);
+            start(1);
+            const drvstate before = resident_state();
+            EXPECT_EQ(options2(arg.c_str()), 1);
+            EXPECT_EQ(pc::s.out, "Error in parameter: " + arg + "\n");
+            expect_resident(before);
+            EXPECT_TRUE(pc::s.pauses.empty());
+        }
+        for (const GoodFreq& f : good_freqs) {
+            const std::string arg = std::string(key) + f.text;
+            SCOPED_TRACE(arg);
+            start(1);
+            EXPECT_EQ(options2(arg.c_str()), 0);
+            EXPECT_EQ(resident_state().base_freq[b], f.hz);
+            const std::vector<uint8_t> want = {b ? CMD_RESYNC_BAND2 : CMD_RESYNC_BAND1,
+                                               b ? CMD_FORCE_B : CMD_FORCE_A};
+            EXPECT_EQ(codes(), want);
+        }
+    }
+}
+
+// With an IF the frequency sent is the new base frequency less the IF
+// offset the resident copy worked out at installation: it must not wrap
+// either. Band 2 installed at 435 MHz with an IF of 145 MHz, and a band at
+// 2.4 GHz with an IF of 144 MHz, whose IF offset does not fit the signed
+// field.
+TEST(Options2, BaseFrequencyWithAnIntermediateFrequency)
+{
+    struct Case { uint32_t base0; int32_t if_hz; const char* arg; bool taken; } cases[] = {
+        {435000000u, 145000000, "/f2=435300000", true},     // sends 145.3 MHz
+        {435000000u, 145000000, "/f2=290065537", true},     // sends 65537 Hz
+        {435000000u, 145000000, "/f2=290065536", false},    // the shift could take it to 0
+        {435000000u, 145000000, "/f2=100000000", false},    // would send -190 MHz
+        {2400000000u, 144000000, "/f2=2400100000", true},   // sends 144.1 MHz
+        {2400000000u, 144000000, "/f2=240000000", false},   // a digit short: below 0
+        {144000000u, 150000000, "/f2=145000000", true},     // IF above the band: sends 151 MHz
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.arg);
+        start(1);
+        drvstate d = resident_state();
+        d.base_freq[1] = c.base0;
+        d.IF[1] = c.if_hz;
+        d.IF_offset[1] = (int32_t)(c.base0 - (uint32_t)c.if_hz);   // as main works it out
+        put_resident_state(d);
+        EXPECT_EQ(options2(c.arg), c.taken ? 0 : 1);
+        EXPECT_EQ(resident_state().base_freq[1], c.taken ? (uint32_t)std::stoul(c.arg + 4) : c.base0);
     }
 }
 

@@ -66,7 +66,7 @@ TEST_F(Service, QueryAnswersWithTheSegmentAndKeepsAPendingCommand)
     EXPECT_TRUE(pc::s.irq_enabled) << "the handler runs with interrupts enabled";
 }
 
-TEST_F(Service, BaseTextCopiesTheCountButNeverMoreThanTheText)
+TEST_F(Service, BaseTextCopiesAndKeepsTheCountButNeverMoreThanTheText)
 {
     struct Case { uint8_t count; uint16_t copied; };
     const char earlier[12] = {'1', '4', '5', '9', '0', '0', '0', '0', '0', '7', 'X', 'Y'};
@@ -75,6 +75,7 @@ TEST_F(Service, BaseTextCopiesTheCountButNeverMoreThanTheText)
         SCOPED_TRACE(int(c.count));
         SetUp();
         std::memcpy(st.bf_str, earlier, 12);
+        st.bf_len = 10;                        // the earlier text's count
         const FarAddr after = st.oldvec1C = far_addr(0x1111, 0x2222);
         caller_bytes(0x0200, text, sizeof text);
         Regs r = caller_regs(CMD_SET_BASE_FREQ, c.count);
@@ -83,6 +84,8 @@ TEST_F(Service, BaseTextCopiesTheCountButNeverMoreThanTheText)
         std::string want(text, c.copied);
         want.append(earlier + c.copied, 12 - c.copied);
         EXPECT_EQ(std::string(st.bf_str, 12), want);
+        // The count is kept for the work pass; 0 keeps the earlier one.
+        EXPECT_EQ(st.bf_len, c.copied ? c.copied : 10);
         EXPECT_EQ(st.oldvec1C.off, after.off);
         EXPECT_EQ(st.oldvec1C.seg, after.seg);
         EXPECT_EQ(st.upd_command, CMD_SET_BASE_FREQ);

@@ -4,8 +4,10 @@
 // serial extension. Checks what the rig receives, and when, and what the
 // status block shows.
 #include <gtest/gtest.h>
+#include <cmath>
 #include <cstring>
 #include <string>
+#include <vector>
 #include "core/commands.h"
 #include "core/state.h"
 #include "core/work.h"
@@ -262,7 +264,8 @@ TEST_F(StationPasses, TuningReachesTheRigAtTheNextCycle)
     EXPECT_EQ(st.offset[1], 1000);
     std::string sent = until_sent(1000, at);
     EXPECT_EQ(sent, "DC1;MD4;FA00435000348;");
-    std::memcpy(st.bf_str, "437000000", 10);
+    std::memcpy(st.bf_str, "437000000", 10);   // as function 19h leaves it
+    st.bf_len = 10;
     post(CMD_SET_BASE_FREQ);
     for (int i = 0; i < 21; ++i) tick();
     sent = until_sent(1000, at);
@@ -337,4 +340,69 @@ TEST_F(StationPasses, ExtendedErrorKeptAcrossPasses)
     EXPECT_EQ(pc::s.dos.xerror.bx, 0x0801);
     EXPECT_EQ(pc::s.dos.xerror.dx, 0x1111);
     EXPECT_EQ(pc::s.dos.xerror.es, 0x4444);
+}
+
+// The band 2 frequencies the rig was sent in `n` ticks, with the partner
+// delivering `rate_at(tick)` before each tick (NAN: no delivery).
+class Estimator : public StationPasses {
+protected:
+    template <class Rate>
+    std::vector<uint32_t> band2_sends(int n, Rate rate_at)
+    {
+        std::vector<uint32_t> hz;
+        for (int i = 0; i < n; ++i) {
+            const double r = rate_at(ticks + 1);
+            if (!std::isnan(r)) deliver(r);
+            const std::string got = tick();
+            const size_t at = got.find("DC1;MD4;FA00");
+            if (at != std::string::npos) hz.push_back((uint32_t)std::stoul(got.substr(at + 12, 9)));
+        }
+        return hz;
+    }
+};
+
+// One delivery of 7.5e-5 among steady ones of 1.5e-6 (a shift of -32624
+// Hz, the product 32624.99... truncated, among -652 Hz): the slope it leaves is extrapolated for twice the
+// span it was measured over, then the raw shift is sent again, for good.
+TEST_F(Estimator, OneOffJumpIsExtrapolatedOnlyWithinTheBound)
+{
+    st.interval = 36;                          // band 2 every 56 ticks, from tick 36
+    const uint32_t jump_tick = 36 + 56 * 5;
+    auto sends = band2_sends(jump_tick + 1300, [&](uint32_t t) { return t == jump_tick ? 7.5e-5 : 1.5e-6; });
+    ASSERT_GT(sends.size(), 6u + 1300u / 56u - 1u);
+    const std::vector<uint32_t> around(sends.begin() + 4, sends.begin() + 10);
+    EXPECT_EQ(around, (std::vector<uint32_t>{
+                          434999348u,          // steady
+                          434967376u,          // the jump: 435000000 - 32624
+                          434999348u,          // back: a change, sent raw
+                          435031320u,          // 56 ticks on: slope 31972 / 56 ticks
+                          435032115u,          // 112 ticks on: held to 16 bits
+                          434999348u}));       // past twice the span: raw again
+    for (size_t i = 9; i < sends.size(); ++i) EXPECT_EQ(sends[i], 434999348u) << "send " << i;
+}
+
+// The predictor delivers a new range rate every other cycle, the shift
+// moving by -40 Hz each time, and then stops. The last slope is carried on
+// for twice the span it was measured over, then the last shift is held.
+TEST_F(Estimator, PredictorThatStopsIsHeldAfterTheBound)
+{
+    st.interval = 36;
+    // Base 435 MHz: the rate whose product lies half a hertz beyond `raw`.
+    const auto rate_for = [](int raw) { return -(raw - 0.5) / 435e6; };
+    const int deliveries = 8;
+    auto sends = band2_sends(36 + 112 * deliveries + 3000, [&](uint32_t t) {
+        if (t < 36 || (t - 36) % 112 != 0 || (t - 36) / 112 >= (uint32_t)deliveries) return (double)NAN;
+        return rate_for(-100 - 40 * (int)((t - 36) / 112));
+    });
+    const int last = -100 - 40 * (deliveries - 1);   // -380
+    ASSERT_GT(sends.size(), (size_t)(2 * deliveries + 8));
+    // While it delivers: each new shift sent raw, half the slope on between.
+    EXPECT_EQ(sends[2 * deliveries - 2], 435000000u + (uint32_t)last);
+    EXPECT_EQ(sends[2 * deliveries - 3], 435000000u + (uint32_t)(last + 40 - 20));
+    // After the last delivery: 56, 112, 168 and 224 ticks of the slope...
+    for (int k = 1; k <= 4; ++k)
+        EXPECT_EQ(sends[2 * deliveries - 2 + k], 435000000u + (uint32_t)(last - 20 * k)) << k;
+    // ...then the last shift, held for as long as the run goes on.
+    for (size_t i = 2 * deliveries + 3; i < sends.size(); ++i)
+        EXPECT_EQ(sends[i], 435000000u + (uint32_t)last) << "send " << i;
 }

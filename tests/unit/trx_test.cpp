@@ -99,14 +99,15 @@ TEST_F(Trx, FrequencyFieldWidths)
 // (shift, IF offset), never reaches the rig: the band and mode still go.
 TEST_F(Trx, NoFrequencyCommandForAZeroOrWrappedFrequency)
 {
-    struct Case { const char* what; uint32_t base, freq; int32_t if_offset; uint16_t use_base; };
+    struct Case { const char* what; uint32_t base, freq; int32_t if_offset, fi; uint16_t use_base; };
     const Case cases[] = {
-        {"chosen frequency below the IF offset", 435000000, 100, 200, 0},
-        {"chosen frequency equal to the IF offset", 435000000, 290000000, 290000000, 0},
-        {"shift below 0", 100, (uint32_t)(100 - 32768), 0, 0},
-        {"shift past 2^32", 4294967200u, 104, 0, 0},
-        {"base frequency 0", 0, 0, 0, 1},
-        {"base frequency below a negative IF offset's wrap", 4294967000u, 4294967000u, -500, 1},
+        {"chosen frequency below the IF offset", 435000000, 100, 200, 0, 0},
+        {"chosen frequency equal to the IF offset", 435000000, 290000000, 290000000, 145000000, 0},
+        {"shift below 0", 100, (uint32_t)(100 - 32768), 0, 0, 0},
+        {"shift past 2^32", 4294967200u, 104, 0, 0, 0},
+        {"base frequency 0", 0, 0, 0, 0, 1},
+        {"base frequency below a negative IF offset's wrap", 4294967000u, 4294967000u, -500, 0, 1},
+        {"a negative IF", 145000000, 144999900, 145000455, -455, 0},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -114,10 +115,24 @@ TEST_F(Trx, NoFrequencyCommandForAZeroOrWrappedFrequency)
         st.base_freq[0] = c.base;
         st.freq[0] = c.freq;
         st.IF_offset[0] = c.if_offset;
+        st.IF[0] = c.fi;
         fake::expect({write("DC0;MD4;")});
         update(0, c.use_base);
         fake::verify();
     }
+}
+
+// A 2.4 GHz band with a 144 MHz IF: the offset does not fit 31 bits, and
+// the rig is still sent the IF plus the shift.
+TEST_F(Trx, LargeIFOffsetStillSendsTheIF)
+{
+    st.base_freq[1] = 2400000000u;
+    st.freq[1] = 2400000000u - 5000u;
+    st.IF[1] = 144000000;
+    st.IF_offset[1] = (int32_t)(2400000000u - 144000000u);
+    fake::expect({write("DC1;MD4;"), write("FA00143995000;")});
+    update(1, 0);
+    fake::verify();
 }
 
 // The transmit ring takes part of a block: the rest goes out before

@@ -2,11 +2,15 @@
 // ending. The cycle itself is in station_test.
 #include <gtest/gtest.h>
 #include <cstring>
+#include <algorithm>
 #include <string>
+#include <vector>
 #include "core/commands.h"
 #include "core/state.h"
 #include "core/work.h"
 #include "platform/host/pc.h"
+#include "resident/service.h"
+#include "tests/support/freq_texts.h"
 #include "tests/support/fake_serial.h"
 #include "tests/support/state_reset.h"
 
@@ -19,6 +23,27 @@ protected:
         st.screen = far_addr(0xB800, 0);
     }
     void rate(double r) { std::memcpy(st.rr_in, &r, 8); }
+    // Function 19h as a program calls it: AL = count, DS:SI = the text
+    // (with its terminator, as a caller sends it).
+    void post_text(const std::string& text, uint8_t count)
+    {
+        const uint16_t seg = 0x2000, off = 0x0100;
+        for (size_t i = 0; i <= text.size(); ++i)
+            far_wr8(far_addr(seg, (uint16_t)(off + i)), i < text.size() ? (uint8_t)text[i] : 0);
+        Regs r{};
+        r.ax = hilo(CMD_SET_BASE_FREQ, count);
+        r.ds = seg;
+        r.si = off;
+        service(r);
+    }
+    // The frequencies the rig was sent, in order.
+    std::vector<uint32_t> trx_freqs()
+    {
+        std::vector<uint32_t> hz;
+        for (const std::string& c : fake::serial().commands)
+            if (c.size() == 14 && c.compare(0, 2, "FA") == 0) hz.push_back((uint32_t)std::stoul(c.substr(4, 9)));
+        return hz;
+    }
     void command(uint8_t code)
     {
         st.upd_command = code;
@@ -223,9 +248,9 @@ TEST_F(Commands, SetBaseFrequencyRestartsTheShownBand)
     st.doppler[0] = -40;
     st.lastdoppler[0] = -40;
     st.dop_delta[0] = -7;
-    std::memcpy(st.bf_str, "145000000", 10);
+    post_text("145000000", 10);
     st.upd_phase = 3;                          // keep the cycle off band 1
-    command(CMD_SET_BASE_FREQ);
+    sintrova_work();
     EXPECT_EQ(st.base_freq[0], 145000000u);
     EXPECT_EQ(st.freq[0], 145000000u - 217);   // 217.5 truncated
     EXPECT_EQ(st.old_freq[0], st.freq[0]);
@@ -236,28 +261,60 @@ TEST_F(Commands, SetBaseFrequencyRestartsTheShownBand)
     EXPECT_EQ(st.base_freq[1], 435000000u);
 }
 
-// The text is read by the standard conversion, never past its 12 bytes.
-TEST_F(Commands, BaseFrequencyText)
+// Only the bytes the last text gave are read, never the rest of an older,
+// longer one; a count of 0 posts the previous text again.
+TEST_F(Commands, BaseFrequencyTextEndsAtItsCount)
 {
-    const struct { std::string text; uint32_t hz; } cases[] = {
-        {"145000000", 145000000u},
-        {"  +435100000", 435100000u},
-        {"\t437.5", 437u},
-        {"abc", 0u},
-        {"", 0u},
-        {"-1", 0xFFFFFFFFu},
-        {"9999999999", 1410065407u},           // modulo 2^32
-        {"435000000123", 1208303227u},         // all 12 bytes, no terminator
+    const auto text = [this](const std::string& t, uint8_t count) {
+        post_text(t, count);
+        sintrova_work();
+        EXPECT_EQ(st.upd_command, 0);
+        return st.base_freq[1];
     };
-    for (const auto& c : cases) {
-        state_reset();
-        fake::install();
-        std::memset(st.bf_str, 0, 12);
-        std::memcpy(st.bf_str, c.text.data(), c.text.size());
-        // A digit right behind the 12 bytes must not be read.
-        st.oldvec1C = far_addr(0x3939, 0x3939);
-        command(CMD_SET_BASE_FREQ);
-        EXPECT_EQ(st.base_freq[1], c.hz) << c.text;
+    EXPECT_EQ(text("+145900000", 10), 145900000u);
+    EXPECT_EQ(text("435300000", 9), 435300000u) << "the older tenth byte is not read";
+    command(CMD_UP_1000);
+    ASSERT_EQ(st.base_freq[1], 435301000u);
+    EXPECT_EQ(text("437000000", 0), 435300000u) << "nothing copied: the previous text again";
+    EXPECT_EQ(st.offset[1], 0);
+    EXPECT_EQ(text("4370000001", 4), 435300000u) << "4370 Hz is refused: the base stays";
+    EXPECT_EQ(text("435000000123", 12), 435300000u) << "all 12 bytes: above 2^32 - 1";
+    EXPECT_EQ(text("000435100000", 12), 435100000u) << "all 12 bytes are digits";
+    EXPECT_EQ(text(" \t437000000", 12), 437000000u) << "white space first";
+    EXPECT_EQ(text("2400100000xyz", 200), 2400100000u) << "at most the 12 bytes of bf_str";
+}
+
+// The shared table through the service interrupt: a refused text leaves the
+// band as it was (offset and estimator included), and the command is still
+// consumed and still starts a cycle.
+TEST_F(Commands, BaseFrequencyTextsOfTheSharedTable)
+{
+    for (const BadFreq& f : bad_freqs) {
+        SCOPED_TRACE(std::string(f.text) + ": " + f.why);
+        SetUp();
+        rate(1.5e-6);
+        st.offset[1] = 100;
+        st.base_freq[1] = 435000100u;
+        st.lastdoppler[1] = -652;
+        st.icount = 7;
+        const drvstate before = st;
+        post_text(f.text, (uint8_t)std::min<size_t>(std::strlen(f.text) + 1, 12));
+        sintrova_work();
+        EXPECT_EQ(st.base_freq[1], before.base_freq[1]);
+        EXPECT_EQ(st.offset[1], 100);
+        EXPECT_EQ(st.upd_command, 0);
+        EXPECT_EQ(st.icount, st.interval);
+        EXPECT_EQ(st.upd_phase, 1);            // phase 0 ran in the same pass
+        EXPECT_EQ(trx_freqs(), std::vector<uint32_t>{435000100u - 652u});
+    }
+    for (const GoodFreq& f : good_freqs) {
+        SCOPED_TRACE(f.text);
+        SetUp();
+        st.offset[1] = 100;
+        post_text(f.text, (uint8_t)(std::strlen(f.text) + 1));
+        sintrova_work();
+        EXPECT_EQ(st.base_freq[1], f.hz);
+        EXPECT_EQ(st.offset[1], 0);
     }
 }
 
