@@ -3,7 +3,6 @@
 #include <chrono>
 #include <cmath>
 #include <filesystem>
-#include <sstream>
 #include <thread>
 #include "bench/host/harness.h"
 #include "tools/passmodel.h"
@@ -52,7 +51,7 @@ public:
         stop_ = true;
         if (thread_.joinable()) thread_.join();
     }
-    // Lines seen, with the time each was first seen.
+    // Lines seen, with the time each was first seen; read after stop().
     std::vector<std::pair<int64_t, std::string>> lines() const { return lines_; }
 
 private:
@@ -218,6 +217,8 @@ outcome run(const options& o)
     std::vector<uint32_t> bases[2];
     for (size_t k = 0; k < rounds; ++k)
         for (int b = 0; b < 2; ++b) bases[b].push_back(base_of(b, k));
+    // The largest shift: the table's amplitude at the highest base (band 2
+    // of round 6), and some room for the estimator.
     uint32_t max_shift = (uint32_t)std::ceil(AMPLITUDE * base_of(1, 6)) + 1500;
     std::vector<freq_sent> sends;
     r.cmds = check_commands(station.trx().commands(), bases, max_shift, &sends);
@@ -230,7 +231,7 @@ outcome run(const options& o)
     // Fast tracking sends a band only when its frequency has changed: no
     // schedule to count against.
     for (const auto& w : r.windows) {
-        if (o.fast) break;
+        if (o.fast) continue;
         update_counts u = count_updates(w, sends, o.interval + 20u, settle, update_ticks);
         r.updates.due += u.due;
         r.updates.lost += u.lost;
