@@ -4,7 +4,7 @@
 BUILD ?= build
 JOBS ?= $(shell nproc)
 
-.PHONY: all deps build test demo report bench clean
+.PHONY: all deps build dist test demo report bench soak clean
 
 all: build
 
@@ -15,6 +15,10 @@ build: deps
 	cmake -S . -B $(BUILD)
 	cmake --build $(BUILD) -j$(JOBS)
 
+# The package a station loads: build/dist/ (every build makes it).
+dist: build
+	@ls -l $(BUILD)/dist
+
 test: build
 	cd $(BUILD) && ctest --output-on-failure -j$(JOBS) --timeout 600
 
@@ -22,6 +26,13 @@ test: build
 # run of the same pass; pictures and logs land in $(BUILD)/demo.
 demo: build
 	$(BUILD)/tools/demo --out $(BUILD)/demo
+
+# Six simulated hours of tracking on the station bench (about 12 minutes);
+# SOAK_ARGS passes options, e.g. SOAK_ARGS="--speedup 8 --sp 1200 --ui 0
+# --ba 2 --off 0" for a line that cannot keep up. Logs land in $(BUILD)/soak.
+SOAK_ARGS ?=
+soak: build
+	$(BUILD)/tools/soak --out $(BUILD)/soak $(SOAK_ARGS)
 
 # The tracking-accuracy report: docs/accuracy.md and docs/accuracy.png.
 report: build

@@ -3,13 +3,20 @@
 #pragma once
 #include <stdint.h>
 
-// Files by name (a zero-terminated path). Handles are >= 0; -1 is failure.
+// Files by name (a zero-terminated path). Handles are >= 0; a failed call
+// returns minus DOS's error code (2: file not found, 5: access denied, ...).
 int32_t file_open_read(const char* name);
+int32_t file_open_rw(const char* name);
 int32_t file_create(const char* name);
-// Bytes moved, or -1.
+// Bytes moved, or minus the error code.
 int32_t file_read(int32_t h, void* buf, uint16_t n);
 int32_t file_write(int32_t h, const void* buf, uint16_t n);
-void file_close(int32_t h);
+// Moves to the end of the file; its length (below 64 KiB) or minus the
+// error code.
+int32_t file_seek_end(int32_t h);
+// 0, or minus the error code.
+int32_t file_close(int32_t h);
+int32_t file_delete(const char* name);
 
 // INT 28h, as DOS issues it while it waits for a key.
 void idle_int28();

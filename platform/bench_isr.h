@@ -1,4 +1,5 @@
-// Interrupt entries of the bench's resident programs. Each stub saves the
+// Interrupt entries of the resident programs beside the driver (the serial
+// extension, the bench's partner and catcher). Each stub saves the
 // interrupted program's registers into an IsrFrame on the program's own
 // stack and calls a handler of the program with DS = ES = its segment and
 // the direction flag clear. Interrupts stay disabled inside every handler,
@@ -19,15 +20,6 @@ static_assert(sizeof(IsrFrame) == 40, "frame layout of the entry stubs");
 
 // Far address of an entry stub of this program.
 inline FarAddr entry_addr(void (*stub)()) { return far_of(my_segment(), (const void*)stub); }
-
-// Serial extension. INT 14h calls with DX = bench14_dx, and function F0h
-// for any port, go to bench_serial_call; all others jump to bench14_chain.
-extern "C" void bench_isr14();
-extern "C" void bench_isr_uart();
-extern "C" uint16_t bench14_dx;
-extern "C" FarAddr bench14_chain;
-extern "C" ASM_LINK void bench_serial_call(IsrFrame* f);
-extern "C" ASM_LINK void bench_serial_irq(IsrFrame* f);
 
 // Partner. bench_isr63 is the entry that carries the partner signature
 // at offset 10 and only returns; bench_isr1C runs bench_partner_tick (not

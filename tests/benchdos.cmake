@@ -11,4 +11,4 @@ add_com(CATCH64 LIBS catch64_prog bench_platform runtime platform)
 
 sintrova_test(benchdos_test SOURCES emu/benchdos_test.cpp LIBS bench_host)
 target_compile_definitions(benchdos_test PRIVATE SINTROVA_NM="${CMAKE_NM}")
-add_dependencies(benchdos_test SEREXT_com PARTNER_com PROBE_com CATCH64_com)
+add_dependencies(benchdos_test SEREXT_com SXLOG_com PARTNER_com PROBE_com CATCH64_com)

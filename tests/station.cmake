@@ -11,7 +11,7 @@ add_dependencies(harness_test HELLO_com TXLINE_com)
 # The driver end to end. The bench tools and the driver are built for it
 # (the bench tools are not part of `all`).
 sintrova_test(station_emu_test SOURCES emu/station_test.cpp LIBS bench_host)
-foreach(prog SINTROVA SEREXT PARTNER PROBE)
+foreach(prog SINTROVA SEREXT SXLOG PARTNER PROBE)
     if(TARGET ${prog}_com)
         add_dependencies(station_emu_test ${prog}_com)
     endif()

@@ -10,8 +10,6 @@ using namespace passmodel;
 
 namespace demo {
 
-static const double PIT_HZ = 1193182.0;
-
 options with_bands(const options& o, const pass& ps)
 {
     options out = o;
@@ -38,22 +36,13 @@ std::vector<std::string> expected_startup(const options& o)
     return {"IF;", "DC0;", "MD4;", "FN0;", freq_cmd(o.f1_hz), "DC1;", "MD4;", "FN0;", freq_cmd(o.f2_hz)};
 }
 
-static uint16_t pit_divisor(uint16_t speedup)
-{
-    return speedup <= 1 ? 0 : (uint16_t)(65536u / speedup);
-}
-
-static double ticks_per_s(uint16_t speedup)
-{
-    uint16_t d = pit_divisor(speedup);
-    return PIT_HZ / (d ? d : 65536.0);
-}
+using bench::pit_divisor;
 
 double tick_tolerance(uint16_t speedup)
 {
     // Two ticks, and what 40 ms of the emulator's serial and scheduling
     // jitter come to at the tick rate of the run.
-    return 2.0 + 0.040 * ticks_per_s(speedup);
+    return 2.0 + 0.040 * bench::pit_ticks_per_s(speedup);
 }
 
 static hostpass::settings host_settings(const options& o)
@@ -85,17 +74,6 @@ static std::vector<told> frequencies(const std::vector<bench::TrxCommand>& cmds)
         }
     }
     return out;
-}
-
-static void copy_out(const std::string& folder, const std::string& dir)
-{
-    if (dir.empty()) return;
-    fs::create_directories(dir);
-    for (const auto& e : fs::directory_iterator(folder)) {
-        std::string name = e.path().filename().string();
-        if (name.size() > 4 && name.compare(name.size() - 4, 4, ".COM") == 0) continue;
-        fs::copy_file(e.path(), fs::path(dir) / name, fs::copy_options::overwrite_existing);
-    }
 }
 
 outcome run(const options& given)
@@ -139,7 +117,7 @@ outcome run(const options& given)
         so.trx.log_path = o.work_dir + "/trx.log";
         write_truth(o.work_dir + "/truth.csv", r.ps, from, r.wait_ticks, o.f1_hz, o.f2_hz);
     }
-    double wall = (double)r.wait_ticks / ticks_per_s(o.speedup);
+    double wall = (double)r.wait_ticks / bench::pit_ticks_per_s(o.speedup);
     so.timeout_s = o.timeout_s ? o.timeout_s : (int)wall + 40;
     bench::Station station("demo", so);
     for (const char* t : {"SEREXT", "PARTNER", "SINTROVA", "PROBE"}) station.tool(t);
@@ -162,7 +140,7 @@ outcome run(const options& given)
 
     auto res = station.go();
     r.folder = station.folder();
-    copy_out(station.folder(), o.work_dir);
+    bench::copy_results(station.folder(), o.work_dir);
     if (res.timed_out) {
         r.problem = "DOSBox did not finish within " + std::to_string(so.timeout_s) + " s";
         return r;
@@ -240,7 +218,7 @@ outcome run(const options& given)
     }
     r.dos_told = frequencies(r.tracking);
     size_t n = std::min(r.dos_told.size(), r.host_told.size());
-    double nominal = ticks_per_s(o.speedup);
+    double nominal = bench::pit_ticks_per_s(o.speedup);
     double a = 0, b = nominal / 1000.0;   // tick = a + b * ms
     if (n >= 2) {
         double sx = 0, sy = 0, sxx = 0, sxy = 0;

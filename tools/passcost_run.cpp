@@ -255,7 +255,7 @@ FifoResult run_fifoless(const FifoOptions& o)
     // rxdelay:0: the emulated UART takes the next character when it is due
     // and overruns if the last one was not read, instead of holding the
     // line back for up to 20 ms.
-    so.serial_extra = {"serial2=nullmodem server:127.0.0.1 port:" + std::to_string(feed.port()) +
+    so.ports = {"serial2=nullmodem server:127.0.0.1 port:" + std::to_string(feed.port()) +
                        " transparent:1 rxdelay:0"};
     so.timeout_s = 60 + o.ticks / 18 / std::max(1, o.speedup);
     bench::Station s(o.coprocessor ? "fifoless-fpu" : "fifoless-soft", so);

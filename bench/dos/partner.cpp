@@ -27,7 +27,8 @@ extern "C" void bench_partner_tick(IsrFrame*)
     r.ds = r.es = my_segment();
     r.dx = (uint16_t)(uint32_t)pt.rate[next];
     int64(r);
-    if (next + 1 < pt.count) ++next;   // then stays on the last value
+    if (next + 1 < pt.count) ++next;
+    else if (pt.loop) next = 0;        // else stays on the last value
     if (pt.period == 0) done = 1;
     else wait = (uint16_t)(pt.period - 1);
 }

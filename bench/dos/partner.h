@@ -7,6 +7,7 @@ enum : uint16_t { PT_MAX = 4000 };
 struct PtSchedule {
     uint16_t period;        // ticks between deliveries; 0: deliver once
     uint16_t count;         // values loaded
+    uint8_t loop;           // start again at the first value after the last
     uint8_t rate[PT_MAX][8];  // raw IEEE 754 doubles
 };
 

@@ -64,11 +64,20 @@ int main(int argc, char** argv)
         return 1;
     }
     if (argc > 0 && !load(argv[0])) return 1;
+    if (argc > 1) {
+        if (!str_eq(argv[1], "/L") && !str_eq(argv[1], "/l")) {
+            out_printf("PARTNER: unknown option %s\n", argv[1]);
+            return 1;
+        }
+        pt.loop = 1;
+    }
     irq_disable();
     bench1C_chain = dos_getvec(VEC_TIMER);
     dos_setvec(VEC_PARTNER, entry_addr(bench_isr63));
     dos_setvec(VEC_TIMER, entry_addr(bench_isr1C));
-    if (pt.count) out_printf("PARTNER: %u values every %u ticks\n", (uint32_t)pt.count, (uint32_t)pt.period);
+    if (pt.count)
+        out_printf("PARTNER: %u values every %u ticks%s\n", (uint32_t)pt.count, (uint32_t)pt.period,
+                   pt.loop ? ", over and over" : "");
     else out_str("PARTNER: signature only\n");
     keep_resident(0);
 }

@@ -124,7 +124,7 @@ static int cmd_serlog(const char* name)
     Regs r = {};
     r.ax = 0xF000;
     int14(r);
-    if (r.ax != 0) return fail("serial extension not loaded");
+    if (r.ax != 0) return fail("no serial extension with a call log");
     FarAddr log = far_addr(r.es, r.bx);
     uint16_t n = far_rd16(log);
     uint16_t len = 0;

@@ -12,11 +12,11 @@
 // the UART still reported a FIFO after it was switched off.
 #include "platform/bench_dos.h"
 #include "platform/bench_isr.h"
-#include "platform/bench_uart.h"
 #include "platform/cpu.h"
 #include "platform/vectors.h"
 #include "runtime/fmt.h"
 #include "runtime/num.h"
+#include "serext/platform/uart.h"
 
 static const uint8_t LSR_OE = 0x02, LCR_8N1 = 0x03, LSR_TAKE = LSR_DR | LSR_OE;
 enum : uint16_t { DIVISOR_9600 = 12 };
@@ -48,7 +48,7 @@ extern "C" void bench_rx_irq(IsrFrame*)
         }
         uart_in(uart, UART_MSR);
     }
-    pic_eoi();
+    pic_eoi(uart.irq);
 }
 
 int main(int argc, char** argv)
@@ -57,7 +57,7 @@ int main(int argc, char** argv)
         out_str("usage: RXCOUNT port ticks\n");
         return 1;
     }
-    uart = uart_port((uint16_t)dec_mod32(argv[0]));
+    uart = usual_port((uint8_t)dec_mod32(argv[0]));
     const uint32_t ticks = dec_mod32(argv[1]);
     if (!uart.base || uart_in(uart, UART_LSR) == 0xFF) {
         out_str("RXCOUNT: no UART on that port\n");

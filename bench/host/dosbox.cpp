@@ -42,6 +42,17 @@ void put_file(const std::string& folder, const std::string& src, const std::stri
     fs::copy_file(src, fs::path(folder) / dosname, fs::copy_options::overwrite_existing);
 }
 
+void copy_results(const std::string& folder, const std::string& dir)
+{
+    if (dir.empty()) return;
+    fs::create_directories(dir);
+    for (const auto& e : fs::directory_iterator(folder)) {
+        std::string name = e.path().filename().string();
+        if (name.size() > 4 && name.compare(name.size() - 4, 4, ".COM") == 0) continue;
+        fs::copy_file(e.path(), fs::path(dir) / name, fs::copy_options::overwrite_existing);
+    }
+}
+
 std::string dos_bin_dir()
 {
     const char* d = std::getenv("SINTROVA_DOS_BIN");

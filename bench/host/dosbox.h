@@ -30,6 +30,9 @@ std::string make_scenario_dir(const std::string& name);
 // Copy a host file into the scenario folder under an 8.3 name.
 void put_file(const std::string& folder, const std::string& src, const std::string& dosname);
 void write_text(const std::string& path, const std::string& text);
+// Copies what a scenario left in its folder to `dir` (created if missing),
+// the programs (*.COM) left out. Nothing when `dir` is empty.
+void copy_results(const std::string& folder, const std::string& dir);
 std::string read_text(const std::string& path);
 
 // Where the build put the DOS programs (set by CMake for the tests).

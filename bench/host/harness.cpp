@@ -116,6 +116,15 @@ int resident_offset(const std::string& field, int byte)
     return (int)st_addr + f->second.off + byte;
 }
 
+uint16_t pit_divisor(uint16_t speedup) { return speedup <= 1 ? 0 : (uint16_t)(65536u / speedup); }
+
+double pit_ticks_per_s(uint16_t speedup)
+{
+    const double pit_hz = 1193182.0;
+    uint16_t d = pit_divisor(speedup);
+    return pit_hz / (d ? d : 65536.0);
+}
+
 std::string Screen::text(int row, int col, int n) const
 {
     std::string s;
@@ -191,9 +200,12 @@ Station::Station(const std::string& name, const StationOptions& opt) : trx_(opt.
         serial_line_ = "serial1=nullmodem server:127.0.0.1 port:" + std::to_string(port) + " transparent:1";
         run_.config = {"[serial]", serial_line_};
     } else {
-        run_.config = {"[serial]", "serial1=disabled"};
+        run_.config = {"[serial]"};
+        bool own_com1 = false;
+        for (const auto& l : opt.ports) own_com1 = own_com1 || l.rfind("serial1=", 0) == 0;
+        if (!own_com1) run_.config.push_back("serial1=disabled");
     }
-    run_.config.insert(run_.config.end(), opt.serial_extra.begin(), opt.serial_extra.end());
+    for (const auto& l : opt.ports) run_.config.push_back(l);
 }
 
 void Station::tool(const std::string& name)

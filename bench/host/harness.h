@@ -55,14 +55,16 @@ struct StationOptions {
     TrxSimOptions trx;
     bool serial = true;                   // COM1 is a line to the simulator
     int serial_port = 0;                  // nonzero: COM1 dials this loopback port instead
+    // Further lines of DOSBox's [serial] section ("serial4=dummy"); one for
+    // serial1 stands in for COM1 when `serial` is false. DOSBox's own
+    // defaults: COM1 and COM2 unconnected UARTs, COM3 and COM4 absent.
+    std::vector<std::string> ports;
     std::string machine = "svga_s3";
     // A fixed budget keeps parallel runs fair: one machine at 10000 takes
     // about a fifth of a core (30000: twice that, max: nearly a whole one),
     // and nothing on the bench needs more speed.
     std::string cycles = "fixed 10000";
-    std::string cputype = "auto";
-    // More lines of the [serial] section (a second port, say).
-    std::vector<std::string> serial_extra;
+    std::string cputype = "auto";         // "pentium_slow" has the cycle counter (RDTSC)
     int timeout_s = 60;
     // With PROBE.COM in the folder, the run ends with this many ticks of
     // waiting, so that bytes still queued in the serial extension leave
@@ -122,6 +124,12 @@ private:
     bool have_probe_ = false;
     int settle_ticks_ = 0;
 };
+
+// The PC timer made `speedup` times faster (PROBE PIT): the divisor that
+// does it (0 = 65536, the normal rate, for a speed-up of 1) and the ticks
+// per second it gives.
+uint16_t pit_divisor(uint16_t speedup);
+double pit_ticks_per_s(uint16_t speedup);
 
 // Text helpers.
 std::string hex(uint32_t v, int digits = 0);

@@ -63,6 +63,16 @@ bool all_digits(const std::string& s)
 
 }  // namespace
 
+bool trx_driver_text(const std::string& raw)
+{
+    static const char* const fixed[] = {"DC0;", "DC1;", "MD1;", "MD2;", "MD3;", "MD4;", "MD7;", "FN0;", "FN1;", "IF;"};
+    for (const char* t : fixed)
+        if (raw == t) return true;
+    if (raw.size() != 14 || raw[0] != 'F' || (raw[1] != 'A' && raw[1] != 'B') || raw[13] != ';') return false;
+    std::string digits = raw.substr(2, 11);
+    return all_digits(digits) && digits.find_first_not_of('0') != std::string::npos;
+}
+
 std::string trx_if_answer(const TrxModel& m)
 {
     const TrxBand& b = cur(m);
@@ -82,7 +92,7 @@ std::string TrxModel::execute(const std::string& raw, int64_t ms)
     size_t i = 0;
     while (i < raw.size() && (raw[i] == '\0' || raw[i] == ' ' || raw[i] == '\r' || raw[i] == '\n')) i++;
     std::string cmd = raw.substr(i);
-    TrxCommand rec{ms, pending_start, cmd, false};
+    TrxCommand rec{ms, pending_start, cmd, false, trx_driver_text(raw)};
     std::string answer;
     std::string body = cmd.size() ? cmd.substr(0, cmd.size() - 1) : cmd;   // without ";"
     for (const CmdRow& row : cmd_table) {

@@ -37,6 +37,8 @@ struct TrxCommand {
     int64_t start_ms;     // when its first byte arrived
     std::string text;     // the command with its ";", stray fill bytes removed
     bool known;           // the table knew it and its argument was well formed
+    bool exact;           // as the line carried it, one of the driver's own
+                          // texts (trx_driver_text)
 };
 
 // The rig model alone, no I/O: fed bytes, it returns what the rig answers.
@@ -53,6 +55,13 @@ struct TrxModel {
     // Executes one complete command (with its ";"); returns the answer.
     std::string execute(const std::string& cmd, int64_t ms);
 };
+
+// Whether a command, as the line carried it, is one of the texts the driver
+// sends, byte for byte: "DC0;" "DC1;", "MDn;" for the modes that have a
+// command (1, 2, 3, 4, 7), "FN0;" "FN1;", "IF;", or "FA"/"FB" with eleven
+// digits and ";" for a frequency other than 0. Fill bytes before it, a cut
+// command, two run together, a query or a zero frequency are not.
+bool trx_driver_text(const std::string& raw);
 
 // The 38-byte answer to "IF;" for the model's current state.
 std::string trx_if_answer(const TrxModel& m);
@@ -84,10 +93,11 @@ public:
     int selected_band() const;
     int connections() const { return connections_; }
     bool dropped() const { return dropped_; }
+    // The clock of the log's timestamps: ms since the simulator started.
+    int64_t now_ms() const;
 
 private:
     void run();
-    int64_t now_ms() const;
 
     TrxSimOptions opt_;
     TrxModel model_;

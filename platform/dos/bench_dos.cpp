@@ -16,16 +16,28 @@ static int32_t file_call(uint16_t ax, uint16_t bx, uint16_t cx, uint16_t dx)
     r.dx = dx;
     r.ds = r.es = my_segment();
     int21_call(&r);
-    return (r.flags & FLAG_CARRY) ? -1 : (int32_t)r.ax;
+    return (r.flags & FLAG_CARRY) ? -(int32_t)r.ax : (int32_t)r.ax;
 }
 
 static uint16_t near(const void* p) { return (uint16_t)(uint32_t)p; }
 
 int32_t file_open_read(const char* name) { return file_call(0x3D00, 0, 0, near(name)); }
+int32_t file_open_rw(const char* name) { return file_call(0x3D02, 0, 0, near(name)); }
 int32_t file_create(const char* name) { return file_call(0x3C00, 0, 0, near(name)); }
 int32_t file_read(int32_t h, void* buf, uint16_t n) { return file_call(0x3F00, (uint16_t)h, n, near(buf)); }
 int32_t file_write(int32_t h, const void* buf, uint16_t n) { return file_call(0x4000, (uint16_t)h, n, near(buf)); }
-void file_close(int32_t h) { file_call(0x3E00, (uint16_t)h, 0, 0); }
+// Offset 0 from the end (AL = 2); the new position comes back in DX:AX.
+int32_t file_seek_end(int32_t h) { return file_call(0x4202, (uint16_t)h, 0, 0); }
+int32_t file_close(int32_t h)
+{
+    int32_t r = file_call(0x3E00, (uint16_t)h, 0, 0);
+    return r < 0 ? r : 0;
+}
+int32_t file_delete(const char* name)
+{
+    int32_t r = file_call(0x4100, 0, 0, near(name));
+    return r < 0 ? r : 0;
+}
 
 void idle_int28()
 {

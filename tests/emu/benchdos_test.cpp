@@ -148,7 +148,7 @@ DosboxRun serial_run(const char* name, int com, Listener& l)
     DosboxRun run;
     run.folder = make_scenario_dir(name);
     run.config = {"[serial]", serial_line(com, l.port)};
-    put_programs(run.folder, {"SEREXT.COM", "PROBE.COM"});
+    put_programs(run.folder, {"SEREXT.COM", "SXLOG.COM", "PROBE.COM"});
     return run;
 }
 
@@ -163,8 +163,8 @@ TEST(Serext, BlockTransfersPresenceAndCallLog)
     std::string block;
     for (int i = 0; i < 30; ++i) block += (char)('A' + i % 26 + (i >= 26 ? 6 : 0));
     run.autoexec = {
-        "SEREXT 1 > INST.TXT",
-        "SEREXT 1 > AGAIN.TXT",
+        "SXLOG 1 > INST.TXT",
+        "SXLOG 1 > AGAIN.TXT",
         "PROBE SER 1 04 > P1.TXT",
         "PROBE SER 2 04 > P2.TXT",
         "PROBE SER 1 09 01",
@@ -186,8 +186,8 @@ TEST(Serext, BlockTransfersPresenceAndCallLog)
     std::string got = l.finish();
     ASSERT_FALSE(r.timed_out) << r.log;
 
-    EXPECT_EQ(read_text(run.folder + "/INST.TXT"), "SEREXT: serving COM1\r\n");
-    EXPECT_EQ(read_text(run.folder + "/AGAIN.TXT"), "SEREXT: already serving COM1\r\n");
+    EXPECT_EQ(read_text(run.folder + "/INST.TXT"), "SEREXT: serving COM1 at 3F8h, IRQ 4 (16550A, FIFO used)\r\n");
+    EXPECT_EQ(read_text(run.folder + "/AGAIN.TXT"), "SEREXT: COM1 is already served\r\n");
     EXPECT_EQ(regs_of(read_text(run.folder + "/P1.TXT"))["AX"], 0xAA55u);
     EXPECT_NE(regs_of(read_text(run.folder + "/P2.TXT"))["AX"], 0xAA55u);
 
@@ -241,7 +241,7 @@ TEST(Serext, SecondPortOnItsOwnLine)
     auto r = run_dosbox(run);
     std::string got = l.finish();
     ASSERT_FALSE(r.timed_out) << r.log;
-    EXPECT_EQ(read_text(run.folder + "/INST.TXT"), "SEREXT: serving COM2\r\n");
+    EXPECT_EQ(read_text(run.folder + "/INST.TXT"), "SEREXT: serving COM2 at 2F8h, IRQ 3 (16550A, FIFO used)\r\n");
     EXPECT_NE(regs_of(read_text(run.folder + "/P1.TXT"))["AX"], 0xAA55u);
     EXPECT_EQ(regs_of(read_text(run.folder + "/P2.TXT"))["AX"], 0xAA55u);
     EXPECT_EQ(got, "FA;");

@@ -28,12 +28,13 @@ const char* const RR_3E6 = "3EC92A737110E454";
 
 const char* const START_UP = "IF;DC0;MD4;FN0;FA00144000000;DC1;MD4;FN0;FA00435000000;";
 
-// A station with the driver and the three bench tools copied in; with
-// `load`, the serial extension and the partner are loaded first.
-void equip(Station& s, bool serext = true, bool partner = true)
+// A station with the driver, the serial extension, the partner and the
+// probe copied in; the serial extension (as shipped, or the bench's build
+// with the call log, SXLOG) and the partner are loaded first when asked.
+void equip(Station& s, bool serext = true, bool partner = true, const char* ext = "SEREXT")
 {
-    for (const char* t : {"SINTROVA", "SEREXT", "PARTNER", "PROBE"}) s.tool(t);
-    if (serext) s.line("SEREXT");
+    for (const char* t : {"SINTROVA", ext, "PARTNER", "PROBE"}) s.tool(t);
+    if (serext) s.line(ext);
     if (partner) s.line("PARTNER");
 }
 
@@ -98,7 +99,7 @@ TEST(Station, InstallWithDefaults)
 {
     Station s("install");
     ScenarioCleanup cleanup{s.folder()};
-    equip(s);
+    equip(s, true, true, "SXLOG");
     SKIP_IF_MISSING(s);
     s.step("INST", "SINTROVA");
     s.line("PROBE SERLOG SER.TXT");

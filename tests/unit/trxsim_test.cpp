@@ -81,6 +81,39 @@ TEST(TrxModel, LogKeepsCommandTextWithoutFill)
     EXPECT_EQ(trx_joined(m.log), "DC0;MD4;");
 }
 
+// The soak's check of every command: only the driver's own texts pass; what
+// a full transmit ring made of them (cut, run together) and what a wrapped
+// or missing frequency gives do not.
+TEST(TrxModel, DriverTextsAndWhatIsNotOne)
+{
+    const struct {
+        std::string raw;
+        bool exact;
+    } cases[] = {
+        {"DC0;", true}, {"DC1;", true}, {"MD1;", true}, {"MD4;", true}, {"MD7;", true},
+        {"FN0;", true}, {"FN1;", true}, {"IF;", true},
+        {"FA00145900000;", true}, {"FB00437000000;", true}, {"FA01000000000;", true},
+        {"FA004353DC0;", false},        // a frequency cut by the next band block
+        {"FA001459DC1;", false},
+        {"DCFA00145900000;", false},    // a band block cut before its ";"
+        {"FA0014590000;", false},       // ten digits: a byte lost
+        {"FA00000000000;", false},      // zero frequency
+        {std::string("DC0;\0   ", 8), false},   // fill bytes belong to no command
+        {std::string("\0   DC0;", 8), false},
+        {"DC2;", false}, {"MD5;", false}, {"MD0;", false}, {"FA;", false}, {"ZZ1;", false},
+        {"FC00145900000;", false}, {"FA0014590000X;", false}, {"FA00145900000", false},
+    };
+    for (const auto& c : cases) EXPECT_EQ(trx_driver_text(c.raw), c.exact) << c.raw;
+
+    TrxModel m;
+    m.feed(std::string("DC0;MD4;FA004353DC0;\0   MD4;", 28), 0);
+    ASSERT_EQ(m.log.size(), 4u);
+    EXPECT_TRUE(m.log[0].exact && m.log[1].exact);
+    EXPECT_FALSE(m.log[2].exact);
+    EXPECT_EQ(m.log[3].text, "MD4;");   // the fill is dropped from the text ...
+    EXPECT_FALSE(m.log[3].exact);       // ... but not forgotten
+}
+
 TEST(TrxModel, LinkTestAnswerIs38BytesWithTheFrequency)
 {
     TrxModel m;

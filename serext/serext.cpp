@@ -3,18 +3,19 @@
 // enable them), so the rings need no further guard. A block write only
 // queues; the transmitter is fed from the THRE interrupt, so a caller that
 // holds every hardware interrupt (a timer-tick hook) is never kept waiting.
-#include "bench/dos/serext.h"
-#include "platform/bench_isr.h"
+#include "serext/serext.h"
 #include "platform/farmem.h"
 #include "platform/regs.h"
+#include "serext/calllog.h"
+#include "serext/platform/entries.h"
 
 UartPort sx_uart;
 uint8_t sx_fifo = 1;
+uint8_t sx_desc;
+uint16_t sx_irqs;
 
 static SxRing rx, tx;
 static uint8_t tx_running;
-static uint8_t sx_options;
-static SxLog sx_log;
 
 static uint16_t ring_used(const SxRing& r) { return (uint16_t)((r.head - r.tail) & (SX_RING - 1)); }
 static uint16_t ring_room(const SxRing& r) { return (uint16_t)(SX_RING - 1 - ring_used(r)); }
@@ -37,19 +38,24 @@ static void set_ier(uint8_t thre)
     uart_out(sx_uart, UART_IER, (uint8_t)(IER_RX | IER_LINE | (thre ? IER_THRE : 0)));
 }
 
-// Start the transmitter if it is idle: the first byte goes straight into
-// the holding register, the rest follows from the THRE interrupt.
+// The holding register (or the whole FIFO) is empty: hand it what it takes.
+static void tx_fill()
+{
+    for (uint8_t n = 0; n < sx_fifo && ring_used(tx); ++n) uart_out(sx_uart, UART_DATA, ring_get(tx));
+}
+
+// Start the transmitter if it is idle: the first bytes go straight into the
+// holding register or the FIFO, the rest follows from the THRE interrupt.
 static void tx_start()
 {
     if (tx_running || !ring_used(tx)) return;
-    if (uart_in(sx_uart, UART_LSR) & LSR_THRE) uart_out(sx_uart, UART_DATA, ring_get(tx));
+    if (uart_in(sx_uart, UART_LSR) & LSR_THRE) tx_fill();
     tx_running = 1;
     set_ier(1);
 }
 
-// The holding register (or the FIFO) is empty: refill it. When the ring
-// ran dry at the previous refill, this THRE interrupt stops the
-// transmitter instead.
+// THRE interrupt: refill. When the ring ran dry at the previous refill,
+// this interrupt stops the transmitter instead.
 static void tx_feed()
 {
     if (!ring_used(tx)) {
@@ -57,11 +63,12 @@ static void tx_feed()
         set_ier(0);
         return;
     }
-    for (uint8_t n = 0; n < sx_fifo && ring_used(tx); ++n) uart_out(sx_uart, UART_DATA, ring_get(tx));
+    tx_fill();
 }
 
-extern "C" void bench_serial_irq(IsrFrame*)
+extern "C" void serext_irq(IsrFrame*)
 {
+    sx_irqs = (uint16_t)(sx_irqs + 1);
     for (uint8_t guard = 0; guard < 32; ++guard) {
         uint8_t iir = uart_in(sx_uart, UART_IIR);
         if (iir & IIR_NONE) break;
@@ -78,7 +85,7 @@ extern "C" void bench_serial_irq(IsrFrame*)
         default: uart_in(sx_uart, UART_MSR); break;
         }
     }
-    pic_eoi();
+    pic_eoi(sx_uart.irq);
 }
 
 // Divisors of the 1.8432 MHz UART clock for the speed codes 110..9600.
@@ -123,17 +130,8 @@ static void send_break()
     uart_out(sx_uart, UART_LCR, lcr);
 }
 
-static void log_call(const IsrFrame* f)
-{
-    if (sx_log.n >= SX_LOG_MAX) return;
-    SxLogRec& r = sx_log.rec[sx_log.n];
-    r.fn = hi(f->ax);
-    r.port = lo(f->dx);
-    r.al = lo(f->ax);
-    r.zero = 0;
-    sx_log.n = (uint16_t)(sx_log.n + 1);
-}
-
+// As much of the block as the ring has room for, in order; CX tells how
+// much that was.
 static void block_write(IsrFrame* f)
 {
     uint16_t n = f->cx;
@@ -152,20 +150,14 @@ static void block_read(IsrFrame* f)
     f->cx = n;
 }
 
-extern "C" void bench_serial_call(IsrFrame* f)
+extern "C" void serext_call(IsrFrame* f)
 {
+    if (sx_bench_call(f)) return;
     uint8_t fn = hi(f->ax);
     uint8_t al = lo(f->ax);
-    if (fn == 0xF0) {
-        f->ax = 0;
-        f->es = my_segment();
-        f->bx = (uint16_t)(uint32_t)&sx_log;
-        return;
-    }
-    log_call(f);
     switch (fn) {
-    case 0x00: sx_set_line(al); f->ax = port_status(); break;
-    case 0x01:
+    case SX_INIT: sx_set_line(al); f->ax = port_status(); break;
+    case SX_SEND:
         if (ring_room(tx)) {
             ring_put(tx, al);
             tx_start();
@@ -174,23 +166,30 @@ extern "C" void bench_serial_call(IsrFrame* f)
             f->ax = hilo((uint8_t)(0x80 | line_status()), al);
         }
         break;
-    case 0x02:
+    case SX_RECEIVE:
         f->ax = ring_used(rx) ? hilo(0, ring_get(rx)) : hilo(0x80, 0);
         break;
-    case 0x03: f->ax = port_status(); break;
-    case 0x04: f->ax = 0xAA55; break;
-    case 0x05: set_mcr(0, MCR_RTS); break;
-    case 0x06: set_mcr(MCR_RTS, 0); break;
-    case 0x07: send_break(); break;
-    case 0x08:
+    case SX_STATUS: f->ax = port_status(); break;
+    case SX_PRESENT: f->ax = SX_ANSWER; break;
+    case SX_DROP_RTS: set_mcr(0, MCR_RTS); break;
+    case SX_RAISE_RTS: set_mcr(MCR_RTS, 0); break;
+    case SX_BREAK: send_break(); break;
+    case SX_PEEK:
         f->ax = ring_used(rx) ? hilo(1, rx.buf[rx.tail]) : 0;
         break;
-    case 0x09:
-        // Options change nothing on this bench; they are kept and logged.
-        if (al < 8) sx_options = (uint8_t)(sx_options | (1u << al));
+    case SX_OPTION: break;   // accepted; no option changes how the port runs
+    case SX_WRITE: block_write(f); break;
+    case SX_READ: block_read(f); break;
+    case SX_TX_ROOM:
+        f->ax = ring_room(tx);
+        f->cx = ring_used(tx);
+        f->bx = SX_ANSWER;
         break;
-    case 0x0A: block_write(f); break;
-    case 0x0B: block_read(f); break;
+    case SX_DESCRIBE:
+        f->ax = SX_ANSWER;
+        f->bx = sx_uart.base;
+        f->cx = hilo(sx_desc, sx_uart.irq);
+        break;
     default: break;
     }
 }

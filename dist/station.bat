@@ -1,0 +1,32 @@
+@ECHO OFF
+REM Start-up of a Sintrova station: the orbit predictor, the serial-BIOS
+REM extension for the transceiver's port, then the driver. Run it once
+REM after the PC has started (from AUTOEXEC.BAT, for example); to change
+REM the running driver later, start SINTROVA with the options of
+REM section 5 of SINTROVA.TXT.
+
+REM 1. The orbit predictor (Pellumar with Quandrel): load it here as its
+REM    own manual says.
+
+REM 2. The serial-BIOS extension for the transceiver's port (COM1 here).
+REM    Status 3: the port is served already, which is as good.
+SEREXT 1
+IF ERRORLEVEL 4 GOTO NOSEREXT
+IF ERRORLEVEL 3 GOTO DRIVER
+IF ERRORLEVEL 1 GOTO NOSEREXT
+
+:DRIVER
+REM 3. The driver, with the station's bands and line; see section 4 of
+REM    SINTROVA.TXT for every option and section 6 for /ui.
+SINTROVA /f1=145900000 /f2=435300000 /ba=2 /ui=36 /po=1 /sp=4800
+IF ERRORLEVEL 1 GOTO NODRIVER
+GOTO END
+
+:NOSEREXT
+ECHO The serial-BIOS extension did not load: see SINTROVA.TXT, section 10.
+GOTO END
+
+:NODRIVER
+ECHO Sintrova is not running: see SINTROVA.TXT, sections 7 and 9.
+
+:END

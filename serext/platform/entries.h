@@ -1,0 +1,19 @@
+// Interrupt entries of the serial extension (dos/entries.S). Both run the
+// handler on the extension's private stack with interrupts disabled
+// throughout, so the rings need no further guard and one stack serves both.
+#pragma once
+#include <stdint.h>
+#include "platform/asmlink.h"
+#include "platform/bench_isr.h"
+#include "platform/farmem.h"
+
+// INT 14h: calls with DX = serext_dx go to serext_call, all others jump
+// to serext_chain, the handler found at installation.
+extern "C" void serext_isr14();
+extern "C" uint16_t serext_dx;
+extern "C" FarAddr serext_chain;
+extern "C" ASM_LINK void serext_call(IsrFrame* f);
+
+// The UART's interrupt line.
+extern "C" void serext_isr_uart();
+extern "C" ASM_LINK void serext_irq(IsrFrame* f);
