@@ -41,8 +41,8 @@ report: build
 # What a work pass costs: the DOS build in DOSBox counted instruction by
 # instruction (also in $(BUILD)/passcost.md), then the host build.
 bench: build
-	$(BUILD)/tools/passcost --md $(BUILD)/passcost.md
-	@if [ -x $(BUILD)/tools/bench_pass ]; then $(BUILD)/tools/bench_pass; fi
+	$(BUILD)/checks/passcost --md $(BUILD)/passcost.md
+	@if [ -x $(BUILD)/checks/bench_pass ]; then $(BUILD)/checks/bench_pass; fi
 
 clean:
 	rm -rf $(BUILD)

@@ -6,7 +6,7 @@
 #include "core/state.h"
 #include "platform/cpu.h"
 #include "platform/fpu.h"
-#include "resident/context.h"
+#include "core/context.h"
 
 // Only the coprocessor path does floating-point work, so only it takes the
 // save and restore bracket. The software path is integer arithmetic on the

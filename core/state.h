@@ -4,14 +4,8 @@
 #pragma once
 #include <stdint.h>
 #include "platform/farmem.h"
+#include "serial/com_params.h"
 
-struct com_params {
-    uint8_t port;      // counted from 1
-    int32_t speed;     // bit/s
-    char parity;       // 'N' none; 'E'/'e' even, 'O'/'o' odd
-    uint8_t databits;
-    uint8_t stopbits;
-} __attribute__((packed));
 
 enum : uint8_t { BAND1 = 0, BAND2 = 1 };
 

@@ -11,7 +11,7 @@
 #include "core/state.h"
 #include "core/trx.h"
 #include "platform/cpu.h"
-#include "resident/context.h"
+#include "core/context.h"
 #include "runtime/num.h"
 
 static const uint16_t LAST_PHASE = 20;

@@ -20,9 +20,9 @@
 #include "platform/services.h"
 #include "platform/timer.h"
 #include "platform/vectors.h"
-#include "resident/context.h"
+#include "core/context.h"
 #include "runtime/fmt.h"
-#include "serial/setupcom.h"
+#include "resident/setupcom.h"
 
 enum : int { END_OK = 0, END_FAILED = 1 };
 

@@ -4,7 +4,7 @@
 // so that tests can see which calls the driver made. The shipped build
 // has neither.
 #pragma once
-#include "platform/bench_isr.h"
+#include "platform/tsr.h"
 
 #ifdef SX_CALL_LOG
 // Called first for every call the extension takes. Logs it, or answers

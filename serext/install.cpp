@@ -3,7 +3,7 @@
 // checks that its interrupt line works, hooks INT 14h and stays resident.
 // Every refusal ends before INT 14h is hooked, with a message and its own
 // exit status.
-#include "platform/bench_dos.h"
+#include "platform/tsr.h"
 #include "platform/cpu.h"
 #include "platform/dos.h"
 #include "platform/services.h"

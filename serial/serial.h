@@ -2,7 +2,7 @@
 // service, each with its own static register block.
 #pragma once
 #include <stdint.h>
-#include "core/state.h"
+#include "serial/com_params.h"
 
 int16_t ckMBBIOS(int16_t port);
 uint8_t optMBBIOS(int16_t port, uint8_t option);

@@ -9,7 +9,7 @@ add_library(fpu_probe_transient OBJECT dos/fpu_probe.S)
 set_target_properties(fpu_probe_transient PROPERTIES COMPILE_OPTIONS "-m16")
 sintrova_library(selfcheck_core RESIDENT
     ${CMAKE_SOURCE_DIR}/core/doppler.cpp ${CMAKE_SOURCE_DIR}/core/softmul.cpp
-    ${CMAKE_SOURCE_DIR}/core/state.cpp ${CMAKE_SOURCE_DIR}/resident/context.cpp
+    ${CMAKE_SOURCE_DIR}/core/state.cpp ${CMAKE_SOURCE_DIR}/core/context.cpp
     ${CMAKE_SOURCE_DIR}/resident/fpvec.cpp)
 add_com(SELFCHK LIBS selfcheck_core selfcheck_prog fpu_probe runtime platform)
 sintrova_test(selfcheck_test SOURCES emu/selfcheck_test.cpp dos/selfcheck_run.cpp
@@ -18,7 +18,7 @@ add_dependencies(selfcheck_test SELFCHK_com)
 
 # x87 instructions in the DOS build only in the coprocessor routines; the
 # check itself must reject an image with a stray one.
-add_test(NAME check_x87 COMMAND ${CMAKE_SOURCE_DIR}/tools/check_x87.sh ${CMAKE_BINARY_DIR}/dos
+add_test(NAME check_x87 COMMAND ${CMAKE_SOURCE_DIR}/checks/check_x87.sh ${CMAKE_BINARY_DIR}/dos
     fpu_probe_load fpu_probe_dump)
 add_library(x87_stray OBJECT dos/x87_stray.S)
 set_target_properties(x87_stray PROPERTIES COMPILE_OPTIONS "-m16")
@@ -28,5 +28,5 @@ add_custom_command(OUTPUT ${X87_STRAY_ELF}
     DEPENDS $<TARGET_OBJECTS:x87_stray> COMMAND_EXPAND_LISTS VERBATIM)
 add_custom_target(x87_stray_elf ALL DEPENDS ${X87_STRAY_ELF})
 add_dependencies(x87_stray_elf x87_stray)
-add_test(NAME check_x87_rejects_stray COMMAND ${CMAKE_SOURCE_DIR}/tools/check_x87.sh ${X87_STRAY_ELF})
+add_test(NAME check_x87_rejects_stray COMMAND ${CMAKE_SOURCE_DIR}/checks/check_x87.sh ${X87_STRAY_ELF})
 set_tests_properties(check_x87_rejects_stray PROPERTIES PASS_REGULAR_EXPRESSION "x87 fldz in stray")

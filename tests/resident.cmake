@@ -14,11 +14,11 @@ add_dependencies(smoke_test SINTROVA_com FAKEPTNR_com PROBE_com)
 
 # The hooks in DOSBox with the station around the driver: registers of the
 # interrupted program across timer and idle passes (REGWATCH.COM).
-add_library(regwatch_prog_transient OBJECT dos/regwatch.cpp ${CMAKE_SOURCE_DIR}/platform/dos/regwatch.S)
+add_library(regwatch_prog_transient OBJECT dos/regwatch.cpp ${CMAKE_SOURCE_DIR}/tests/dos/regwatch.S)
 target_include_directories(regwatch_prog_transient PRIVATE ${CMAKE_SOURCE_DIR})
 set_target_properties(regwatch_prog_transient PROPERTIES
     COMPILE_OPTIONS "${DOS_CXX_FLAGS}" CXX_STANDARD 20 CXX_EXTENSIONS ON)
-set_source_files_properties(${CMAKE_SOURCE_DIR}/platform/dos/regwatch.S PROPERTIES COMPILE_OPTIONS "-m16")
+set_source_files_properties(${CMAKE_SOURCE_DIR}/tests/dos/regwatch.S PROPERTIES COMPILE_OPTIONS "-m16")
 add_com(REGWATCH LIBS regwatch_prog runtime platform)
 sintrova_test(resident_emu_test SOURCES emu/resident_emu_test.cpp LIBS bench_host)
 add_dependencies(resident_emu_test SINTROVA_com REGWATCH_com SEREXT_com PARTNER_com PROBE_com)
@@ -28,7 +28,7 @@ add_dependencies(resident_emu_test SINTROVA_com REGWATCH_com SEREXT_com PARTNER_
 # (SVCRACE.COM: the driver's handler and Doppler computation, linked in).
 sintrova_library(svcrace_prog TRANSIENT dos/svcrace.cpp)
 set_target_properties(svcrace_prog PROPERTIES EXCLUDE_FROM_ALL TRUE)
-add_library(svcrace_isr_transient OBJECT ${CMAKE_SOURCE_DIR}/platform/dos/isr64.S)
+add_library(svcrace_isr_transient OBJECT ${CMAKE_SOURCE_DIR}/resident/dos/isr64.S)
 target_include_directories(svcrace_isr_transient PRIVATE ${CMAKE_SOURCE_DIR})
 set_target_properties(svcrace_isr_transient PROPERTIES COMPILE_OPTIONS "-m16")
 add_com(SVCRACE LIBS selfcheck_core svcrace_prog svcrace_isr runtime platform)

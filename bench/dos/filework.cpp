@@ -16,7 +16,7 @@
 // the summary line at the end, so that the host can see when each run of
 // file work began and ended. Exit status 0 when nothing went wrong, 1
 // otherwise or on bad arguments.
-#include "platform/bench_dos.h"
+#include "bench/platform/bench_dos.h"
 #include "platform/dos.h"
 #include "runtime/fmt.h"
 #include "runtime/num.h"

@@ -1,8 +1,8 @@
 // Partner, installer: loads the schedule file, hooks INT 63h (the entry
 // with the signature) and the timer tick, and stays resident.
 #include "bench/dos/partner.h"
-#include "platform/bench_dos.h"
-#include "platform/bench_isr.h"
+#include "bench/platform/bench_dos.h"
+#include "platform/tsr.h"
 #include "platform/cpu.h"
 #include "platform/vectors.h"
 #include "runtime/fmt.h"

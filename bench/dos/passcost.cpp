@@ -1,6 +1,6 @@
 // PASSCOST: what each timer tick costs, the resident driver's work pass in
 // it, and the driver's service interrupt, counted in cycles of the
-// emulator's processor (platform/bench_cost.h). Results go to standard
+// emulator's processor (bench/platform/bench_cost.h). Results go to standard
 // output, one line per tick or call.
 //
 //   PASSCOST REC n [a b]           records the next n ticks
@@ -17,8 +17,8 @@
 // "cycles loops serial a-before a-after b-before b-after" (serial: the
 // cycles of that tick spent inside INT 14h); the SVC line "ah cycles". For
 // function 03h DS:DX holds the range rate 1.5e-6.
-#include "platform/bench_cost.h"
-#include "platform/bench_dos.h"
+#include "bench/platform/bench_cost.h"
+#include "bench/platform/bench_dos.h"
 #include "platform/cpu.h"
 #include "platform/vectors.h"
 #include "runtime/fmt.h"

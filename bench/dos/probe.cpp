@@ -1,6 +1,6 @@
 // Probe: one action per run for the emulator tests, results on standard
 // output. Numbers are hexadecimal except tick, repeat and byte counts.
-#include "platform/bench_dos.h"
+#include "bench/platform/bench_dos.h"
 #include "platform/cpu.h"
 #include "platform/dos.h"
 #include "platform/farmem.h"

@@ -10,8 +10,8 @@
 // The stream is a counting sequence (byte i is i mod 256): L counts the
 // bytes missing from it, O the overrun errors the UART reported, F is 1 if
 // the UART still reported a FIFO after it was switched off.
-#include "platform/bench_dos.h"
-#include "platform/bench_isr.h"
+#include "bench/platform/bench_dos.h"
+#include "platform/tsr.h"
 #include "platform/cpu.h"
 #include "platform/vectors.h"
 #include "runtime/fmt.h"

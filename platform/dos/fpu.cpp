@@ -2,7 +2,7 @@
 // control word set at installation (fpu_setup.cpp) are the only x87
 // instructions of the DOS build: compiled C++ uses -msoft-float.
 #include "platform/fpu.h"
-#include "core/shiftwidth.h"
+#include "platform/shiftwidth.h"
 
 void fpu_save(uint8_t* area)
 {

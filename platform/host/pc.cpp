@@ -9,7 +9,7 @@
 #include "platform/services.h"
 #include "platform/timer.h"
 #include "platform/vectors.h"
-#include "core/shiftwidth.h"
+#include "platform/shiftwidth.h"
 
 namespace pc {
 

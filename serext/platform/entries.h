@@ -4,7 +4,7 @@
 #pragma once
 #include <stdint.h>
 #include "platform/asmlink.h"
-#include "platform/bench_isr.h"
+#include "platform/tsr.h"
 #include "platform/farmem.h"
 
 // INT 14h: calls with DX = serext_dx go to serext_call, all others jump

@@ -7,8 +7,8 @@
 // deliveries, from inside the partner's timer hook, as the driver's work
 // pass does.
 #include <stdint.h>
-#include "platform/bench_dos.h"
-#include "platform/bench_isr.h"
+#include "bench/platform/bench_dos.h"
+#include "platform/tsr.h"
 #include "platform/regs.h"
 #include "platform/services.h"
 

@@ -2,7 +2,7 @@
 // while `ticks` timer ticks go by (each one through the driver's timer hook
 // and any pass it runs; with IDLE, INT 28h all the while too) and prints which registers came back changed
 // ("changed: none" or the names); exit status 1 when any did.
-#include "platform/regwatch.h"
+#include "tests/dos/regwatch.h"
 #include "runtime/fmt.h"
 #include "runtime/num.h"
 

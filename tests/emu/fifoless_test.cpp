@@ -13,7 +13,7 @@
 #include <gtest/gtest.h>
 #include <cstdlib>
 #include <cstring>
-#include "tools/passcost_run.h"
+#include "checks/passcost_run.h"
 
 namespace {
 

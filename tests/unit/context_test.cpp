@@ -1,5 +1,5 @@
 #include <gtest/gtest.h>
-#include "resident/context.h"
+#include "core/context.h"
 #include "tests/support/state_reset.h"
 #include "platform/host/pc.h"
 #include "platform/vectors.h"

@@ -6,7 +6,7 @@
 #include "platform/fpu.h"
 #include "platform/host/pc.h"
 #include "platform/vectors.h"
-#include "resident/context.h"
+#include "core/context.h"
 #include "tests/dos/doppler_cases.h"
 #include "tests/support/state_reset.h"
 

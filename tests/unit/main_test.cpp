@@ -15,7 +15,7 @@
 #include "platform/host/pc.h"
 #include "platform/vectors.h"
 #include "resident/main.h"
-#include "serial/setupcom.h"
+#include "resident/setupcom.h"
 #include "tests/support/state_reset.h"
 
 // Recorders in place of the parsers and the link start-up.

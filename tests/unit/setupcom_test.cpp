@@ -3,7 +3,7 @@
 #include <vector>
 #include "core/state.h"
 #include "platform/host/pc.h"
-#include "serial/setupcom.h"
+#include "resident/setupcom.h"
 #include "tests/support/fake_serial.h"
 #include "tests/support/state_reset.h"
 

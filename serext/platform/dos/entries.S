@@ -2,7 +2,7 @@
 // INT 14h calls for another port go on to the previous handler untouched.
 // The bench's build (SX_CALL_LOG) also takes function F0h for any port.
     .code16
-#include "platform/dos/bench_stub.inc"
+#include "platform/dos/tsr_stub.inc"
     .text
 
     .globl serext_isr14

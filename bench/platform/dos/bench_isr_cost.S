@@ -1,5 +1,5 @@
 // The pass-cost hook on INT 08h, the foreground loop it counts against, and
-// a timed INT 64h call (platform/bench_cost.h). The hook stands in front of
+// a timed INT 64h call (bench/platform/bench_cost.h). The hook stands in front of
 // the BIOS timer handler: it reads the cycle counter, calls the previous
 // handler as an interrupt (the BIOS, its INT 1Ch and everything hooked
 // there), and reads the counter again once that has returned. Between the

@@ -2,7 +2,7 @@
 // state intact across a work pass. Each area exists once: only one pass
 // runs at a time, and nothing in them carries over between passes. The
 // floating-point vector routines are in fpvec.cpp.
-#include "resident/context.h"
+#include "core/context.h"
 #include "platform/dos.h"
 #include "platform/fpu.h"
 #include "platform/scratch.h"

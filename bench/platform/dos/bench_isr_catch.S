@@ -1,6 +1,6 @@
 // Entry of the tests' service-interrupt catcher (INT 64h).
     .code16
-#include "bench_stub.inc"
+#include "platform/dos/tsr_stub.inc"
     .text
 
     .globl bench_isr_catch64

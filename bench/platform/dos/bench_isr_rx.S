@@ -1,6 +1,6 @@
 // Entry of the bench's receiving program (RXCOUNT): the UART's interrupt.
     .code16
-#include "bench_stub.inc"
+#include "platform/dos/tsr_stub.inc"
     .text
 
     .globl bench_isr_rx

@@ -1,6 +1,6 @@
 // DOS file calls, the idle interrupt, the timer chip and going
 // resident for the bench's DOS programs (foreground only).
-#include "platform/bench_dos.h"
+#include "bench/platform/bench_dos.h"
 #include "platform/dos.h"
 #include "platform/farmem.h"
 #include "platform/dos/intcall.h"
@@ -57,13 +57,3 @@ void pit_set(uint8_t mode, uint16_t divisor)
 }
 
 void pit_set_divisor(uint16_t divisor) { pit_set(3, divisor); }
-
-extern "C" char __resident_end[];
-
-[[noreturn]] void keep_resident(uint8_t status)
-{
-    // Offsets count from the program segment prefix, so the kept size is
-    // simply the end of the resident part rounded up to a paragraph.
-    uint32_t end = (uint32_t)__resident_end;
-    dos_keep(status, (uint16_t)((end + 15) / 16));
-}

@@ -1,5 +1,6 @@
-// Interrupt entries of the resident programs beside the driver (the serial
-// extension, the bench's partner and catcher). Each stub saves the
+// Resident programs beside the driver (the serial extension, the bench's
+// partner and catcher): their interrupt entries, going resident and the
+// BIOS tick count. Interrupt entries: Each stub saves the
 // interrupted program's registers into an IsrFrame on the program's own
 // stack and calls a handler of the program with DS = ES = its segment and
 // the direction flag clear. Interrupts stay disabled inside every handler,
@@ -37,3 +38,9 @@ extern "C" ASM_LINK void bench_catch_call(IsrFrame* f);
 // Receiving program: the UART interrupt of the port it listens on.
 extern "C" void bench_isr_rx();
 extern "C" ASM_LINK void bench_rx_irq(IsrFrame* f);
+
+// BIOS tick count at 0040:006C.
+uint32_t bios_ticks();
+// Terminate and stay resident keeping the program's resident part (code,
+// data and .bss up to the heap and stack reserves); the rest goes back.
+[[noreturn]] void keep_resident(uint8_t status);

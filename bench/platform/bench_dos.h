@@ -1,6 +1,8 @@
 // Machine and DOS services of the bench's DOS programs: files, the idle
-// interrupt, the timer chip, BIOS data, and going resident.
+// interrupt, the timer chip and BIOS data (going resident and the tick
+// count are the platform's, in platform/tsr.h).
 #pragma once
+#include "platform/tsr.h"
 #include <stdint.h>
 
 // Files by name (a zero-terminated path). Handles are >= 0; a failed call
@@ -26,10 +28,6 @@ void idle_int28();
 // some BIOSes use).
 void pit_set_divisor(uint16_t divisor);
 void pit_set(uint8_t mode, uint16_t divisor);
-// BIOS tick count at 0040:006C.
-uint32_t bios_ticks();
+// The equipment word at 0040:0010.
 void set_equipment_word(uint16_t w);
 
-// Terminate and stay resident keeping the program's resident part (code,
-// data and .bss up to the heap and stack reserves); the rest goes back.
-[[noreturn]] void keep_resident(uint8_t status);

@@ -2,7 +2,7 @@
 // its options and the line, test the link with "IF;", then give each band
 // its selection, mode, VFO and frequency, pausing after every step so the
 // rig keeps up. Runs once, in the foreground, before any hook exists.
-#include "serial/setupcom.h"
+#include "resident/setupcom.h"
 #include "core/state.h"
 #include "core/trx.h"
 #include "platform/dos.h"

@@ -1,7 +1,6 @@
 // BIOS data the bench's programs read and change, in resident and
 // foreground code alike.
-#include "platform/bench_dos.h"
+#include "bench/platform/bench_dos.h"
 #include "platform/farmem.h"
 
-uint32_t bios_ticks() { return far_rd32(far_addr(0x40, 0x6C)); }
 void set_equipment_word(uint16_t w) { far_wr16(far_addr(0x40, 0x10), w); }

@@ -1,4 +1,4 @@
-#include "tools/passcost_run.h"
+#include "checks/passcost_run.h"
 #include <algorithm>
 #include <filesystem>
 #include <future>

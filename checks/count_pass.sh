@@ -2,10 +2,10 @@
 # Host instructions of one work pass, counted by callgrind: a pass between
 # cycles and a pass in phases 1 to 19, each with and without the two DOS
 # extended-error calls (whose host stand-ins are the simulated PC's fakes).
-#   tools/count_pass.sh [build-dir]      (default: build)
+#   checks/count_pass.sh [build-dir]      (default: build)
 set -e
 build=${1:-build}
-bin=$build/tools/bench_pass
+bin=$build/checks/bench_pass
 [ -x "$bin" ] || { echo "no $bin: build the bench_pass target first" >&2; exit 1; }
 command -v valgrind >/dev/null || { echo "valgrind is not installed" >&2; exit 1; }
 tmp=$(mktemp -d)

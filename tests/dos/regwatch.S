@@ -1,4 +1,4 @@
-// reg_watch (platform/regwatch.h): every register but EAX, the upper half
+// reg_watch (tests/dos/regwatch.h): every register but EAX, the upper half
 // of ESP and the direction flag hold known values while the program spins
 // on the BIOS tick count (issuing INT 28h on every round when asked); what
 // an interrupt handler failed to give back shows afterwards. EAX is the

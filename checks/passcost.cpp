@@ -23,7 +23,7 @@
 #include <future>
 #include <string>
 #include <vector>
-#include "tools/passcost_run.h"
+#include "checks/passcost_run.h"
 
 using namespace passcost;
 

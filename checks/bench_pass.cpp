@@ -7,7 +7,7 @@
 //   bench_pass [benchmark options]     Google Benchmark report
 //   bench_pass --count KIND N          N passes of KIND (between, phases,
 //                                      phase0, phase20, command) and nothing
-//                                      else, for tools/count_pass.sh
+//                                      else, for checks/count_pass.sh
 #include <benchmark/benchmark.h>
 #include <cstdio>
 #include <cstdlib>

@@ -1,7 +1,7 @@
 // Entries of the partner: INT 63h, which carries the signature block, and
 // the timer tick hook.
     .code16
-#include "bench_stub.inc"
+#include "platform/dos/tsr_stub.inc"
     .text
 
     .globl bench_isr63
