@@ -94,6 +94,11 @@ struct drvstate {
     int16_t fd_dshift[2];
     int16_t fd_dt[2];         // ticks, 0 = no slope yet
     uint8_t fd_have[2];       // deliveries seen: 0, 1, or 2 (a slope)
+
+    // Band updates dropped while the line was busy, to go out, with the
+    // band's newest frequency, once it is free: bit b for band b, bit b + 4
+    // when it is to be sent its base frequency.
+    uint8_t tx_owed;
 };
 
 extern drvstate st;

@@ -87,12 +87,25 @@ static uint32_t freq_to_send(uint16_t band, uint16_t use_base)
     return (uint32_t)hz;
 }
 
+static uint8_t owed_bits(uint16_t band, uint16_t use_base)
+{
+    return (uint8_t)((1u | (use_base ? 0x10u : 0u)) << band);
+}
+
 // The band-and-mode block and, for a frequency hz that is not 0, the
 // frequency command. True when the frequency command was handed over
-// (whole, or in part with the rest kept to follow).
-static bool send_update(uint16_t band, uint32_t hz)
+// (whole, or in part with the rest kept to follow). An update that finds
+// the line busy is owed, not queued: when the line is free the band gets
+// one update with the frequency it has then, so that a band whose turn
+// always comes while the other band's update is still on the line is not
+// starved.
+static bool send_update(uint16_t band, uint16_t use_base, uint32_t hz)
 {
-    if (!trx_flush()) return false;
+    if (!trx_flush()) {
+        st.tx_owed = (uint8_t)(st.tx_owed | owed_bits(band, use_base));
+        return false;
+    }
+    st.tx_owed = (uint8_t)(st.tx_owed & ~owed_bits(band, 1));
 
     // A mode without a command sends the band selection alone: the rig
     // gets no byte that is not part of a command.
@@ -109,10 +122,18 @@ static bool send_update(uint16_t band, uint32_t hz)
     return true;
 }
 
-void update(uint16_t band, uint16_t use_base) { send_update(band, freq_to_send(band, use_base)); }
+void update(uint16_t band, uint16_t use_base) { send_update(band, use_base, freq_to_send(band, use_base)); }
 
 void track(uint16_t band)
 {
     uint32_t hz = freq_to_send(band, 0);
-    if (hz && hz != st.sent_hz[band]) send_update(band, hz);
+    if (hz && hz != st.sent_hz[band]) send_update(band, 0, hz);
+}
+
+void trx_pending()
+{
+    if (!trx_flush() || !st.tx_owed) return;
+    uint16_t band = (st.tx_owed & 1) ? 0 : 1;
+    uint16_t use_base = (uint16_t)((st.tx_owed >> (band + 4)) & 1);
+    update(band, use_base);
 }

@@ -14,6 +14,9 @@ void update(uint16_t band, uint16_t use_base);
 // Sends what the serial extension did not take of the last block; true when
 // nothing is left waiting.
 bool trx_flush();
+// Between updates: the rest of a block, then one owed band update once the
+// line has taken the rest.
+void trx_pending();
 // As update(band, 0), but only when the frequency to send differs from the
 // one the band was last sent.
 void track(uint16_t band);

@@ -167,8 +167,9 @@ static bool only_counts()
 void sintrova_work()
 {
     xerror_save();
-    // The rest of a block the serial extension took only in part.
-    if (st.tx_len) trx_flush();
+    // The rest of a block the serial extension took only in part, then an
+    // update owed since the line was busy.
+    if (st.tx_len | st.tx_owed) trx_pending();
     // Read once: the service interrupt may store a newer code meanwhile.
     uint8_t code = *(volatile uint8_t*)&st.upd_command;
     if (code) execute(code);
@@ -182,6 +183,6 @@ void sintrova_work()
 
 uint32_t work_light()
 {
-    if (*(volatile uint8_t*)&st.upd_command || st.tx_len) return 0;
+    if (*(volatile uint8_t*)&st.upd_command || st.tx_len || st.tx_owed) return 0;
     return only_counts();
 }

@@ -76,4 +76,5 @@
     X(fd_shift, fd_shift) \
     X(fd_dshift, fd_dshift) \
     X(fd_dt, fd_dt) \
-    X(fd_have, fd_have)
+    X(fd_have, fd_have) \
+    X(tx_owed, tx_owed)

@@ -363,7 +363,16 @@ TEST(WorkOnAFullLine, OnlyWholeCommandsReachTheRig)
         sintrova_work();
     }
     EXPECT_TRUE(f.garbage.empty()) << f.garbage.size() << " bad, first " << f.garbage[0];
-    size_t freqs = 0;
-    for (const std::string& c : f.commands) freqs += c[0] == 'F';
-    EXPECT_GT(freqs, 800u) << "of about 1,900 band updates";
+    // Frequencies per band: band 2's turn comes one pass after band 1's,
+    // while band 1's update is still on the line; the band owed its update
+    // gets it once the line is free, so neither band starves.
+    size_t freqs[2] = {0, 0};
+    int dc = 0;
+    for (const std::string& c : f.commands) {
+        if (c == "DC0;" || c == "DC1;") dc = c[2] - '0';
+        if (c[0] == 'F') ++freqs[dc];
+    }
+    EXPECT_GT(freqs[0] + freqs[1], 800u) << "of about 1,900 band updates";
+    EXPECT_GT(freqs[0], 300u);
+    EXPECT_GT(freqs[1], 300u);
 }
