@@ -40,8 +40,11 @@ report: build
 
 # What a work pass costs: the DOS build in DOSBox counted instruction by
 # instruction (also in $(BUILD)/passcost.md), then the host build.
+# BENCH_ARGS passes options, e.g. BENCH_ARGS="--fifoless 10" for ten
+# minutes of the FIFO-less receiver beside the tracking driver.
+BENCH_ARGS ?=
 bench: build
-	$(BUILD)/checks/passcost --md $(BUILD)/passcost.md
+	$(BUILD)/checks/passcost --md $(BUILD)/passcost.md $(BENCH_ARGS)
 	@if [ -x $(BUILD)/checks/bench_pass ]; then $(BUILD)/checks/bench_pass; fi
 
 clean:
