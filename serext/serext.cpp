@@ -44,12 +44,16 @@ static void tx_fill()
     for (uint8_t n = 0; n < sx_fifo && ring_used(tx); ++n) uart_out(sx_uart, UART_DATA, ring_get(tx));
 }
 
-// Start the transmitter if it is idle: the first bytes go straight into the
-// holding register or the FIFO, the rest follows from the THRE interrupt.
+// Start the transmitter if it is idle: one byte goes straight into the
+// holding register (which also starts a chip that raises no THRE interrupt
+// for a register already empty when the interrupt is enabled), the rest
+// follows from the THRE interrupt. The FIFO is filled there, not here: the
+// caller may be a timer-tick hook, which holds every other interrupt of
+// the machine back until it returns.
 static void tx_start()
 {
     if (tx_running || !ring_used(tx)) return;
-    if (uart_in(sx_uart, UART_LSR) & LSR_THRE) tx_fill();
+    if (uart_in(sx_uart, UART_LSR) & LSR_THRE) uart_out(sx_uart, UART_DATA, ring_get(tx));
     tx_running = 1;
     set_ier(1);
 }
@@ -136,8 +140,15 @@ static void block_write(IsrFrame* f)
 {
     uint16_t n = f->cx;
     if (n > ring_room(tx)) n = ring_room(tx);
+    // In at most two string moves, the ring's end and its start: the
+    // caller may be a timer-tick hook holding every other interrupt.
     FarAddr src = far_addr(f->es, f->di);
-    for (uint16_t i = 0; i < n; ++i) ring_put(tx, far_rd8(far_add(src, i)));
+    uint16_t head = tx.head;
+    uint16_t first = (uint16_t)(SX_RING - head);
+    if (first > n) first = n;
+    far_read(tx.buf + head, src, first);
+    far_read(tx.buf, far_add(src, first), (uint16_t)(n - first));
+    tx.head = (uint16_t)((head + n) & (SX_RING - 1));
     f->cx = n;
     tx_start();
 }
