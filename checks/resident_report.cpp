@@ -53,7 +53,7 @@ const std::map<std::string, int> INLINE_ASM_PUSHES = {
     {"_Z14dos_xerror_setPKv", 4 + 2 + 6},
     {"_Z9far_write7FarAddrPKvt", 2},
 };
-// The hooks' pushes on the stack they are entered on (resident/dos/hooks.S):
+// The hooks' pushes on the stack they are entered on (resident/platform/dos/hooks.S):
 // interrupt frame 6, pushal 32, DS ES FS GS 8, then pushf 2 and a far call
 // 4 into the previous handler.
 const int HOOK_FRAME = 6 + 32 + 8 + 6;

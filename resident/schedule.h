@@ -1,5 +1,5 @@
 // Background scheduling: the decisions of the timer hook and the DOS idle
-// hook. The hooks' entry stubs (resident/dos/hooks.S) do the machine-state
+// hook. The hooks' entry stubs (resident/platform/dos/hooks.S) do the machine-state
 // work (registers, chaining, the stack switch) and call these on the
 // interrupted program's stack, so they stay small leaves.
 #pragma once

@@ -1,7 +1,7 @@
 // Compile-time check of the field offsets the entry stubs hard-code.
 #include <stddef.h>
 #include "core/state.h"
-#include "resident/dos/state_layout.h"
+#include "resident/platform/dos/state_layout.h"
 
 #define SAME(field, value) static_assert(offsetof(drvstate, field) == (value), #field " moved: update state_layout.h")
 SAME(upd_command, ST_UPD_COMMAND);

@@ -8,7 +8,7 @@
 // program looks for: a short jump over it, the identification at offset 10,
 // the release text at 18, and four save words (kept for the layout; the
 // handler saves on its caller's stack).
-#include "resident/dos/state_layout.h"
+#include "resident/platform/dos/state_layout.h"
 
     .code16
     .section .text.isr64, "ax"

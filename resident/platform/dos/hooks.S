@@ -12,7 +12,7 @@
 // flag clear and the upper half of ESP zero, and it clobbers the upper
 // halves of the 32-bit registers and FS: all of that is set up and undone
 // here.
-#include "resident/dos/state_layout.h"
+#include "resident/platform/dos/state_layout.h"
 
     .code16
     .text
