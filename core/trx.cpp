@@ -6,8 +6,9 @@
 // transmit ring full (a slow line, a stalled port) it takes part of a block
 // or nothing. What it did not take goes out first, at the next pass, before
 // any new block, so the rig never gets a cut command or two commands run
-// together. An update that finds the line still busy so is dropped, not
-// queued: the next one sends the band's newest frequency.
+// together. An update that finds the line still busy is not queued: the
+// band is marked owed, and once the line is free it gets one update with
+// the frequency it has then.
 #include "core/trx.h"
 #include "core/state.h"
 #include "runtime/str.h"

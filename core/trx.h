@@ -7,9 +7,10 @@
 // (so "FA00"/"FB00" and nine digits for every nine-digit frequency), ";".
 // Returns its length, 14; 0, with cmdbuf untouched, when the band has no VFO.
 uint16_t conv_freq(char* cmdbuf, uint32_t hz, int16_t band);
-// Band-and-mode block, then the frequency command, to the port of com. Sends
-// nothing while the rest of an earlier block is still waiting, and no
-// frequency command for a frequency that is zero or wrapped.
+// Band-and-mode block, then the frequency command, to the port of com. While
+// the rest of an earlier block is still waiting it sends nothing and marks
+// the band owed (trx_pending sends it later); no frequency command for a
+// frequency that is zero or wrapped.
 void update(uint16_t band, uint16_t use_base);
 // Sends what the serial extension did not take of the last block; true when
 // nothing is left waiting.
