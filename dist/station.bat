@@ -20,6 +20,9 @@ REM 3. The driver, with the station's bands and line; see section 4 of
 REM    SINTROVA.TXT for every option and section 6 for /ui.
 SINTROVA /f1=145900000 /f2=435300000 /ba=2 /ui=36 /po=1 /sp=4800
 IF ERRORLEVEL 1 GOTO NODRIVER
+
+REM 4. The status display on: section 1 of SINTROVA.TXT says how to read it.
+SINCMD DISPLAY ON
 GOTO END
 
 :NOSEREXT

@@ -26,3 +26,9 @@ sintrova_test(fifoless_test SOURCES emu/fifoless_test.cpp LIBS passcost_run)
 foreach(prog SINTROVA SEREXT PARTNER PROBE RXCOUNT)
     add_dependencies(fifoless_test ${prog}_com)
 endforeach()
+
+# SINCMD against the resident driver.
+sintrova_test(sincmd_emu_test SOURCES emu/sincmd_test.cpp LIBS bench_host)
+foreach(prog SINCMD SINTROVA SEREXT PARTNER PROBE)
+    add_dependencies(sincmd_emu_test ${prog}_com)
+endforeach()

@@ -7,7 +7,7 @@
 #   check_package.sh DIST DOSBIN SOURCE
 set -u
 dist=$1 dosbin=$2 src=$3
-files="SINTROVA.COM SEREXT.COM SINTROVA.TXT STATION.BAT"
+files="SINTROVA.COM SEREXT.COM SINCMD.COM SINTROVA.TXT STATION.BAT"
 fail=0
 bad() { echo "FAIL: $*"; fail=1; }
 tmp=$(mktemp -d) || exit 1
@@ -19,6 +19,7 @@ done
 [ "$fail" = 0 ] || exit 1
 cmp -s "$dist/SINTROVA.COM" "$dosbin/SINTROVA.COM" || bad "SINTROVA.COM is not the build's"
 cmp -s "$dist/SEREXT.COM" "$dosbin/SEREXT.COM" || bad "SEREXT.COM is not the build's"
+cmp -s "$dist/SINCMD.COM" "$dosbin/SINCMD.COM" || bad "SINCMD.COM is not the build's"
 cmp -s "$dist/SEREXT.COM" "$dosbin/SXLOG.COM" && bad "SEREXT.COM is the bench's build with the call log"
 
 for t in SINTROVA.TXT STATION.BAT; do
