@@ -15,3 +15,6 @@ add_dependencies(cli_emu_test CLIPROBE_com)
 
 # SINCMD's words and run on the simulated PC.
 sintrova_test(sincmd_test SOURCES unit/sincmd_test.cpp LIBS sincmd_core)
+
+# The hotkeys' key map and decision.
+sintrova_test(keys_test SOURCES unit/keys_test.cpp LIBS keys)

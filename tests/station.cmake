@@ -32,3 +32,9 @@ sintrova_test(sincmd_emu_test SOURCES emu/sincmd_test.cpp LIBS bench_host)
 foreach(prog SINCMD SINTROVA SEREXT PARTNER PROBE)
     add_dependencies(sincmd_emu_test ${prog}_com)
 endforeach()
+
+# The hotkeys pressed into DOSBox's window (Xvfb, xdotool).
+sintrova_test(keys_emu_test SOURCES emu/keys_test.cpp LIBS bench_host)
+foreach(prog KEYHOOK KEYLOG SPY64 SINTROVA SEREXT PARTNER PROBE)
+    add_dependencies(keys_emu_test ${prog}_com)
+endforeach()
