@@ -1,0 +1,6 @@
+# The orbit core: element sets, the model against its verification set,
+# time and look angles, range rates over the catalogue's passes.
+execute_process(COMMAND ${SGP4_PYTHON} -c "import os, sgp4; print(os.path.dirname(sgp4.__file__))"
+    OUTPUT_VARIABLE SGP4_VERIFICATION_DIR OUTPUT_STRIP_TRAILING_WHITESPACE)
+sintrova_test(sgp4_verify_test SOURCES unit/sgp4_verify_test.cpp LIBS orbit)
+target_compile_definitions(sgp4_verify_test PRIVATE SGP4_VERIFICATION_DIR="${SGP4_VERIFICATION_DIR}")
