@@ -4,3 +4,4 @@ execute_process(COMMAND ${SGP4_PYTHON} -c "import os, sgp4; print(os.path.dirnam
     OUTPUT_VARIABLE SGP4_VERIFICATION_DIR OUTPUT_STRIP_TRAILING_WHITESPACE)
 sintrova_test(sgp4_verify_test SOURCES unit/sgp4_verify_test.cpp LIBS orbit)
 target_compile_definitions(sgp4_verify_test PRIVATE SGP4_VERIFICATION_DIR="${SGP4_VERIFICATION_DIR}")
+sintrova_test(tle_test SOURCES unit/tle_test.cpp LIBS orbit)
