@@ -8,10 +8,12 @@
 #include "orbit/sgp4.h"
 #include "orbit/tle.h"
 
-// BIOS ticks in a day (the count at 0040:006C wraps there) and per minute
-// (the PIT's 1,193,180 Hz over 65,536).
+// BIOS ticks in a day (the count at 0040:006C wraps there) and per minute.
+// The minute is the BIOS day's 1,440th (18.20648 ticks a second, within
+// 3e-8 of the PIT's 1,193,180 Hz over 65,536), as DOS reads the time of day
+// from the count: the time runs on across midnight without a step.
 enum : uint32_t { DAY_TICKS = 0x1800B0 };
-inline constexpr double TICKS_PER_MIN = 1193180.0 / 65536.0 * 60.0;
+inline constexpr double TICKS_PER_MIN = (double)DAY_TICKS / 1440.0;
 
 // Samples of the model are this many ticks apart (under a second); a table
 // holds the ticks from the first of three samples to the last, from the
@@ -45,15 +47,16 @@ struct pm_state {
     double day0_min;
     double trim_min;      // the offset and trim alone (kept for a new date)
     uint32_t last;        // the BIOS count at the last work
-    // The last three samples: tick (extended count) and range rate over c.
+    // The last three samples: tick (extended count), range rate over c and
+    // elevation (degrees).
     int32_t s_pos[3];
     double s_val[3];
+    double s_el[3];
     uint8_t s_n;          // how many of them are valid (0 to 3)
     uint8_t open;         // within a pass's delivery window
     uint8_t fault;        // the model's error status: nothing is delivered any more
     uint8_t which;        // the table the next preparation writes (0 or 1)
     uint32_t watch_at;    // count at which the next window check is due
-    double last_el;       // elevation at the newest sample
     uint32_t evals;       // model evaluations so far
     pm_table tab[2];
 };
@@ -62,7 +65,7 @@ extern pm_state pm;
 
 // Shared with the timer hook and the DOS-call hook (assembly). The hook
 // delivers from *pm_live (0: nothing to deliver) at every tick whose
-// count is a multiple of pm_period.
+// count is a multiple of pm_period, unless a new date waits for the work.
 extern "C" {
 extern pm_table* volatile pm_live;
 extern uint32_t pm_period;

@@ -80,14 +80,16 @@ static void follow_clock(uint32_t count)
     pm.last = count;
 }
 
-static void add_sample(int32_t p, double v)
+static void add_sample(int32_t p, double v, double el)
 {
     for (int i = 0; i < 2; ++i) {
         pm.s_pos[i] = pm.s_pos[i + 1];
         pm.s_val[i] = pm.s_val[i + 1];
+        pm.s_el[i] = pm.s_el[i + 1];
     }
     pm.s_pos[2] = p;
     pm.s_val[2] = v;
+    pm.s_el[2] = el;
     if (pm.s_n < 3) ++pm.s_n;
 }
 
@@ -119,8 +121,8 @@ static bool in_window(int32_t p, double el_now)
 }
 
 // One new sample (three after a start) and the table through the newest
-// three. False when the satellite has set below the elevation: the window
-// closes and the live table runs out.
+// three. False once the satellite has set below the elevation: the window
+// closes and the live table, which reaches past the set, runs out.
 static bool prepare(uint32_t need)
 {
     const int32_t n = (int32_t)need;
@@ -134,10 +136,11 @@ static bool prepare(uint32_t need)
     for (; todo; --todo, p += (int32_t)SAMPLE_TICKS) {
         double rate, el;
         if (!pm_sample(p, &rate, &el)) return false;
-        add_sample(p, rate);
-        pm.last_el = el;
+        add_sample(p, rate, el);
     }
-    if (!in_window(pm.s_pos[2], pm.last_el)) {
+    // The table through a sample below the elevation is still delivered
+    // while the one before was above: the satellite sets between them.
+    if (pm.s_el[1] < pm.min_el && !in_window(pm.s_pos[2], pm.s_el[2])) {
         if (pm.fault) return false;
         pm.open = 0;
         pm.s_n = 0;

@@ -28,6 +28,8 @@ pm_isr08:
     movzwl %cs:pm_live, %ebx     // the table (0: nothing to deliver)
     testw %bx, %bx
     jz 8f
+    cmpb $0, %cs:pm_date_new     // the table is of the old date
+    jne 8f
     xorw %ax, %ax
     movw %ax, %ds
     // The driver's handler: nonzero vector, "Sintrova" at offset 10.
