@@ -10,6 +10,8 @@
 #include "platform/fpu.h"
 #include "platform/vectors.h"
 #include "predictor/options.h"
+#include "predictor/keys.h"
+#include "predictor/platform/keys_hook.h"
 #include "predictor/platform/entries.h"
 #include "predictor/startup.h"
 #include "predictor/track.h"
@@ -69,6 +71,7 @@ int main(int argc, char** argv)
     }
     if (o.help) {
         out_str(pm_help);
+        keys_help();
         return 1;
     }
     switch (resident_predictor()) {
@@ -138,6 +141,7 @@ int main(int argc, char** argv)
     dos_setvec(VEC_PIT, entry_addr(pm_isr08));
     out_str(pm_period == 1 ? "Resident: a range rate every tick while the satellite is up\n"
                            : "Resident: a range rate every few ticks while the satellite is up\n");
+    keys_install();
     dos_free_environment();
     keep_resident(0);
 }

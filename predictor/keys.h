@@ -38,5 +38,5 @@ bool key_take(uint8_t scan, uint8_t shifts, bool driver);
 // (the default), "cs" Ctrl+Shift, "as" Alt+Shift, "off". False, with
 // key_shifts unchanged, for anything else.
 bool keys_choose(const char* value);
-// The option and the key map, for a help text.
+// The key map, for a help text.
 void keys_help();

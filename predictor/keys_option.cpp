@@ -27,8 +27,7 @@ bool keys_choose(const char* value)
 
 void keys_help()
 {
-    out_str("/keys=ca|cs|as|off  hotkeys with Ctrl+Alt (the default), Ctrl+Shift,\n"
-            "                    Alt+Shift, or none. With them held:\n"
+    out_str("Hotkeys, with the shift keys of /keys= held (Ctrl+Alt unless told):\n"
             "  Up, Down          tune up, down by 10 Hz\n"
             "  Right, Left       by 100 Hz\n"
             "  PgUp, PgDn        by 1000 Hz\n"

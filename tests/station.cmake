@@ -35,6 +35,6 @@ endforeach()
 
 # The hotkeys pressed into DOSBox's window (Xvfb, xdotool).
 sintrova_test(keys_emu_test SOURCES emu/keys_test.cpp LIBS bench_host)
-foreach(prog KEYHOOK KEYLOG SPY64 SINTROVA SEREXT PARTNER PROBE)
+foreach(prog KEYHOOK KEYLOG SPY64 SINTROVA SEREXT PARTNER PROBE PELLUMAR SETCLOCK)
     add_dependencies(keys_emu_test ${prog}_com)
 endforeach()

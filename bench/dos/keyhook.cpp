@@ -18,6 +18,7 @@ int main(int argc, char** argv)
 {
     for (int i = 0; i < argc; ++i) {
         if (str_eq(argv[i], "/?")) {
+            out_str("KEYHOOK [/keys=ca|cs|as|off]: the hotkeys alone\n");
             keys_help();
             return 1;
         }

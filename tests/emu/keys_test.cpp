@@ -131,3 +131,57 @@ TEST(Hotkeys, DefaultCombinationsForegroundKeysAndTypingDuringPasses)
     EXPECT_EQ(typed, text + "\x1B");
     EXPECT_EQ(s.peeked_le("N3"), 17u);
 }
+
+// The hotkeys as PELLUMAR carries them: listed in its help, another shift
+// combination chosen with /keys=cs (Ctrl+Alt is then the foreground's
+// again), a value it does not know refused.
+TEST(Hotkeys, InThePredictorWithAnotherCombination)
+{
+    XKeyboard kb;
+    ASSERT_FALSE(kb.display().empty()) << "no X server (Xvfb) for DOSBox's window";
+    StationOptions o;
+    o.display = kb.display();
+    Station s("pmkeys", o);
+    ScenarioCleanup cleanup{s.folder()};
+    for (const char* t : {"PELLUMAR", "SETCLOCK", "KEYLOG", "SPY64", "SINTROVA", "SEREXT", "PROBE"}) s.tool(t);
+    if (!s.missing().empty()) GTEST_SKIP() << "not built: " << s.missing();
+    const long spy_count = elf_symbol(dos_bin_dir() + "/SPY64.elf", "spy_count");
+    ASSERT_GT(spy_count, 0);
+    const std::string tle =
+        "ISS (ZARYA)\r\n"
+        "1 25544U 98067A   22084.12316441  .00006730  00000+0  12782-3 0  9996\r\n"
+        "2 25544  51.6446  32.9367 0004076 310.4490 170.3824 15.49536326332148\r\n";
+    write_text(s.folder() + "/ISS.TLE", tle);
+    const std::string pm = "PELLUMAR /tle=ISS.TLE /lat=47.0707 /lon=15.4395 /alt=360";
+    s.line("SETCLOCK 2022 3 25 16 30 0");
+    s.step("HELP", "PELLUMAR /?");
+    s.step("BADKEY", pm + " /keys=xy");
+    s.step("PM", pm + " /KEYS=CS");
+    s.line("SEREXT");
+    s.step("INST", "SINTROVA /ui=2000");
+    s.line("SPY64");
+    s.line("echo x > READY.TXT");
+    s.line("KEYLOG K.TXT 200");
+    s.line("PROBE PEEK " + hex((uint32_t)spy_count) + " 4 > SPY.OUT");
+
+    std::thread presser([&] {
+        if (!wait_for_file(s.folder() + "/READY.TXT", 30000)) return;
+        std::this_thread::sleep_for(std::chrono::milliseconds(400));
+        kb.press({"ctrl+alt+Up", "ctrl+shift+Up", "ctrl+shift+s", "q", "Escape"}, 150);
+    });
+    auto r = s.go();
+    presser.join();
+    ASSERT_FALSE(r.timed_out) << r.log;
+    ASSERT_EQ(s.status("PM"), 0) << s.out("PM");
+    ASSERT_EQ(s.status("INST"), 0) << s.out("INST");
+
+    const std::string help = s.out("HELP");
+    for (const char* k : {"/keys=x", "Up, Down", "Right, Left", "PgUp, PgDn", "S, H"})
+        EXPECT_NE(help.find(k), std::string::npos) << k << " in " << help;
+    EXPECT_EQ(s.status("BADKEY"), 1);
+    EXPECT_NE(s.out("BADKEY").find("Error in parameter: /keys=xy"), std::string::npos) << s.out("BADKEY");
+
+    // SPY.OUT: spy_count, then the first two codes.
+    EXPECT_EQ(hex_bytes(s.peeked("SPY")), "0200111C");
+    EXPECT_EQ(keys_of(s.file("K.TXT")), (std::vector<std::string>{"9800", "1071", "011B"}));
+}

@@ -93,12 +93,14 @@ keys_save:
 keys_taken:
     .byte 0
 
-    // keys_intercept and the two far reads below it need about 60 bytes
-    // (the compiler's stack-usage report); the frame takes 40.
+    // The frame takes 40 bytes, keys_intercept with what it calls about 60
+    // (the compiler's stack-usage report: 32 for itself, 12 for the
+    // deepest call, the returns and the argument). Interrupts stay off, so
+    // nothing nests on it.
     .bss
-    .balign 16
+    .balign 4
 keys_stack:
-    .space 192
+    .space 128
 keys_stack_top:
 
     .section .note.GNU-stack, "", @progbits
