@@ -18,3 +18,13 @@ extern "C" void bench_isr_spy64();
 extern "C" FarAddr spy_chain;
 extern "C" uint16_t spy_count;
 extern "C" uint8_t spy_log[SPY_MAX];
+
+// KEYCOST's meter in front of INT 09h: for each of the first KEYCOST_MAX
+// keyboard interrupts, the scan code and the cycles of the previous
+// handler.
+enum : uint16_t { KEYCOST_MAX = 128 };
+extern "C" void bench_keycost_isr9();
+extern "C" FarAddr keycost_chain;
+extern "C" uint16_t keycost_n;
+extern "C" uint8_t keycost_scan[KEYCOST_MAX];
+extern "C" uint32_t keycost_cycles[KEYCOST_MAX];
