@@ -544,7 +544,7 @@ int main(int argc, char** argv)
         "set terminal pngcairo size 1100,480 font ',10'\n"
         "set output '%s'\n"
         "set multiplot layout 1,2 title 'Largest tracking error, delivery every second: the driver (solid) and a one-second tracker (dashed)'\n"
-        "set logscale xy\nset grid\nset key top left spacing 0.9\nset xrange [1:30]\n"
+        "set logscale xy\nset grid\nset key top left Left reverse spacing 0.9\nset xrange [1:30]\nset yrange [10:30000]\n"
         "set xlabel 'driver update cycle, /ui + 20 ticks (s)'\nset ylabel 'largest error (Hz)'\n"
         "set xtics (1,2,5,10,23)\n",
         png.c_str());
@@ -554,7 +554,7 @@ int main(int argc, char** argv)
         std::fprintf(g, "set title 'band %d (%s)'\nplot ", band + 1, band ? "downlink" : "uplink, /it");
         for (size_t i = 0; i < reports.size(); ++i)
             std::fprintf(g,
-                "%s'%s' index %zu using 1:%d with linespoints lw 2 pt 7 lc rgb '%s' title '%s, rise %s UTC, %.3f MHz', "
+                "%s'%s' index %zu using 1:%d with linespoints lw 2 pt 7 lc rgb '%s' title '%s, %s UTC, %.3f MHz', "
                 "'' index %zu using 1:%d with lines dt 2 lc rgb '%s' notitle",
                 i ? ", " : "", dat.c_str(), i, band + 2, colours[i % 4], reports[i].ps.name.c_str(),
                 reports[i].ps.rise_utc.substr(0, 16).c_str(), reports[i].ps.band_hz[band] / 1e6, i, band + 4,
