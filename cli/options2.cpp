@@ -38,7 +38,7 @@ static void post(uint8_t code) { far_wr8(cmd_ptr, code); }
 static int16_t set_base_freq(const char* arg, int b, const char* value)
 {
     const uint32_t hz = dec_freq(value);
-    const int32_t if_hz = (int32_t)far_rd32(far_of(bf_ptr.seg, &st.IF[b]));
+    const uint32_t if_hz = far_rd32(far_of(bf_ptr.seg, &st.IF[b]));
     const int32_t if_offset = (int32_t)far_rd32(far_of(bf_ptr.seg, &st.IF_offset[b]));
     if (!base_ok(hz, if_hz, if_offset)) return reject(arg);
     // One 32-bit store, so that no work pass sends half of the new value;
