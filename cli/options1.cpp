@@ -81,7 +81,7 @@ static bool apply_value(uint16_t key, const char* value)
     case keycode('v', 's'): st.vfo[0] = (int16_t)n; break;
     case keycode('v', 'm'): st.vfo[1] = (int16_t)n; break;
     case keycode('u', 'i'): st.interval = (uint16_t)n; break;
-    case keycode('f', 't'): st.ft = (uint16_t)n; break;
+    case keycode('f', 't'): st.ft = fast_ticks(value); break;
     default: return false;
     }
     return true;
@@ -109,6 +109,7 @@ int16_t options1(const char* arg)
 int16_t options1_done()
 {
     if (fast_fits(st.ft, &st.com)) return 0;
+    const uint16_t ticks = st.ft;
     st.ft = 0;
-    return reject(fast_arg);
+    return fast_refused(fast_arg, ticks, &st.com);
 }
