@@ -118,10 +118,11 @@ bool set_update(const sc_cmd& c)
 bool set_freq(const sc_cmd& c)
 {
     uint16_t b = 0;
-    int32_t if_hz = 0, if_offset = 0;
+    uint32_t if_hz = 0;
+    int32_t if_offset = 0;
     if (readable) {
         b = rd16(DRV_FIELD(d_bnd)) ? 1 : 0;
-        if_hz = (int32_t)far_rd32(DRV_BAND32(IF, b));
+        if_hz = far_rd32(DRV_BAND32(IF, b));
         if_offset = (int32_t)far_rd32(DRV_BAND32(IF_offset, b));
     }
     if (!base_ok(c.hz, if_hz, if_offset)) {
