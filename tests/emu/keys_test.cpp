@@ -134,7 +134,8 @@ TEST(Hotkeys, DefaultCombinationsForegroundKeysAndTypingDuringPasses)
 
 // The hotkeys as PELLUMAR carries them: listed in its help, another shift
 // combination chosen with /keys=cs (Ctrl+Alt is then the foreground's
-// again), a value it does not know refused.
+// again), a value it does not know refused; with DOS busy a hotkey waits
+// for DOS's idle interrupt.
 TEST(Hotkeys, InThePredictorWithAnotherCombination)
 {
     XKeyboard kb;
@@ -163,11 +164,23 @@ TEST(Hotkeys, InThePredictorWithAnotherCombination)
     s.line("echo x > READY.TXT");
     s.line("KEYLOG K.TXT 200");
     s.line("PROBE PEEK " + hex((uint32_t)spy_count) + " 4 > SPY.OUT");
+    // DOS busy: the hotkey waits for the idle interrupt.
+    s.line("PROBE INDOS 1");
+    s.line("echo x > READY2.TXT");
+    s.line("KEYLOG K2.TXT 200");
+    s.line("PROBE WAIT 5");
+    s.line("PROBE PEEK " + hex((uint32_t)spy_count) + " 2 > BUSY.OUT");
+    s.line("PROBE INT28");
+    s.line("PROBE INDOS 0");
+    s.line("PROBE PEEK " + hex((uint32_t)spy_count) + " 5 > IDLE.OUT");
 
     std::thread presser([&] {
         if (!wait_for_file(s.folder() + "/READY.TXT", 30000)) return;
         std::this_thread::sleep_for(std::chrono::milliseconds(400));
         kb.press({"ctrl+alt+Up", "ctrl+shift+Up", "ctrl+shift+s", "q", "Escape"}, 150);
+        if (!wait_for_file(s.folder() + "/READY2.TXT", 30000)) return;
+        std::this_thread::sleep_for(std::chrono::milliseconds(400));
+        kb.press({"ctrl+shift+Down", "Escape"}, 150);
     });
     auto r = s.go();
     presser.join();
@@ -184,4 +197,9 @@ TEST(Hotkeys, InThePredictorWithAnotherCombination)
     // SPY.OUT: spy_count, then the first two codes.
     EXPECT_EQ(hex_bytes(s.peeked("SPY")), "0200111C");
     EXPECT_EQ(keys_of(s.file("K.TXT")), (std::vector<std::string>{"9800", "1071", "011B"}));
+
+    // While DOS is in a call no tick posts the hotkey; DOS's idle
+    // interrupt does.
+    EXPECT_EQ(s.peeked_le("BUSY"), 2u);
+    EXPECT_EQ(hex_bytes(s.peeked("IDLE")), "0300111C10");
 }
