@@ -15,7 +15,8 @@ const char pm_help[] =
     "  /pe=n      a range rate every n timer ticks (1 to 182, default 1)\n"
     "  /el=deg    deliver while the satellite is above deg (-5 to 89, default 0),\n"
     "             from 3 minutes before it gets there\n"
-    "  /keys=x    hotkeys with ca Ctrl+Alt (default), cs Ctrl+Shift, as Alt+Shift, or off\n"
+    "  /keys=x    the hotkeys' shift keys: ca Ctrl+Alt (default), cs Ctrl+Shift,\n"
+    "             as Alt+Shift, or off (no hotkeys)\n"
     "  /?         this help\n"
     "Load it before or after SINTROVA; it refuses a second copy.\n";
 

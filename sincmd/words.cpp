@@ -93,7 +93,7 @@ int sc_parse(int argc, char** argv, int i, sc_cmd& c)
 {
     const word_of* k = find_word(argv[i]);
     if (!k) {
-        out_printf("SINCMD: unknown word %s; the words are %s\n", argv[i], WORD_LIST);
+        out_printf("SINCMD: unknown word %s; the words are\n  %s\n", argv[i], WORD_LIST);
         return 0;
     }
     c = sc_cmd{k->op, k->code, upper(k), nullptr, 0};

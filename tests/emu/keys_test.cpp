@@ -156,8 +156,11 @@ TEST(Hotkeys, InThePredictorWithAnotherCombination)
     const std::string pm = "PELLUMAR /tle=ISS.TLE /lat=47.0707 /lon=15.4395 /alt=360";
     s.line("SETCLOCK 2022 3 25 16 30 0");
     s.step("HELP", "PELLUMAR /?");
+    for (const char* v : {"15", "1C", "28"}) s.line(std::string("PROBE VEC ") + v + " > V" + v + "A.OUT");
     s.step("BADKEY", pm + " /keys=xy");
+    for (const char* v : {"15", "1C", "28"}) s.line(std::string("PROBE VEC ") + v + " > V" + v + "B.OUT");
     s.step("PM", pm + " /KEYS=CS");
+    for (const char* v : {"15", "1C", "28"}) s.line(std::string("PROBE VEC ") + v + " > V" + v + "C.OUT");
     s.line("SEREXT");
     s.step("INST", "SINTROVA /ui=2000");
     s.line("SPY64");
@@ -193,6 +196,13 @@ TEST(Hotkeys, InThePredictorWithAnotherCombination)
         EXPECT_NE(help.find(k), std::string::npos) << k << " in " << help;
     EXPECT_EQ(s.status("BADKEY"), 1);
     EXPECT_NE(s.out("BADKEY").find("Error in parameter: /keys=xy"), std::string::npos) << s.out("BADKEY");
+    // The refusal hooked nothing; the installation hooked the keyboard
+    // intercept, the timer tick and the idle interrupt.
+    for (const char* v : {"15", "1C", "28"}) {
+        const std::string before = s.out(std::string("V") + v + "A");
+        EXPECT_EQ(s.out(std::string("V") + v + "B"), before) << "INT " << v << "h";
+        EXPECT_NE(s.out(std::string("V") + v + "C"), before) << "INT " << v << "h";
+    }
 
     // SPY.OUT: spy_count, then the first two codes.
     EXPECT_EQ(hex_bytes(s.peeked("SPY")), "0200111C");

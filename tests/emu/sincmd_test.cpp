@@ -50,8 +50,8 @@ TEST(Sincmd, WithoutDriverAndRefusedWords)
     struct Case { const char* step; const char* out; };
     const Case cases[] = {
         {"NODRV", "SINCMD: Sintrova is not resident\r\n"},
-        {"TYPO", "SINCMD: unknown word UPP; the words are UP, DOWN, CLEAR, BAND, BANDS, FREQ, RESYNC, DISPLAY, "
-                 "UPDATE, TOGGLE, FORCE\r\n"},
+        {"TYPO", "SINCMD: unknown word UPP; the words are\r\n"
+                 "  UP, DOWN, CLEAR, BAND, BANDS, FREQ, RESYNC, DISPLAY, UPDATE, TOGGLE, FORCE\r\n"},
         {"STEP", "SINCMD: UP takes 10, 100 or 1000, not 50\r\n"},
         {"NOVAL", "SINCMD: DISPLAY takes ON or OFF, not nothing\r\n"},
         {"FREQX", "SINCMD: FREQ takes a frequency in Hz, not 14e6\r\n"},
