@@ -74,7 +74,9 @@ int main()
     }
 
     pass p;
+    uint32_t c0 = bench_cycles();
     int st = pass_next(&m, epoch, &graz, epoch, 70.0, 2.0, &p);
+    uint32_t search = bench_cycles() - c0;
     double row[6] = {minutes_between(epoch, p.rise), minutes_between(epoch, p.culm),
                      minutes_between(epoch, p.set), p.max_el_deg, p.rise_az_deg, p.set_az_deg};
     out_printf("pass %i\n", st);
@@ -93,6 +95,6 @@ int main()
         uint32_t c = bench_cycles() - c0;
         if (c < fewest) fewest = c;
     }
-    out_printf("cycles %lu\n", fewest);
+    out_printf("cycles %lu\nsearch cycles %lu\n", fewest, search);
     return 0;
 }
