@@ -259,7 +259,7 @@ def write_truth(path, entry, p, from_s, to_s, f1, f2):
         ("band1_truth", "transmit: base / (1 - range_rate / c)"),
         ("band2_truth", "receive: base * (1 - range_rate / c)"),
         ("tca_utc", utc(sat, p.tca)),
-        ("tca_past_epoch_s", f"{p.tca:.3f}"),
+        ("tca_past_epoch_s", repr(p.tca)),
         ("rise_s", repr(p.rise - p.tca)),
         ("culmination_s", repr(p.culmination - p.tca)),
         ("set_s", repr(p.set - p.tca)),
