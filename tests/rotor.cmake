@@ -1,3 +1,7 @@
 # The rotor: command texts and answers, the pass planner and the follower
-# (host), against the bench's rotor model.
+# (host), against the bench's rotor model; the rotor simulator from literal
+# protocol strings; Hamlib's GS-232B and Easycomm II backends on a pty
+# against the simulator.
 sintrova_test(rotor_test SOURCES unit/rotor_codec_test.cpp unit/rotor_plan_test.cpp LIBS rotor bench_host)
+sintrova_test(rotsim_test SOURCES unit/rotsim_test.cpp LIBS bench_host)
+sintrova_test(rotor_hamlib_test SOURCES emu/rotor_hamlib_test.cpp LIBS rotor bench_host)
