@@ -5,3 +5,6 @@
 sintrova_test(rotor_test SOURCES unit/rotor_codec_test.cpp unit/rotor_plan_test.cpp LIBS rotor bench_host)
 sintrova_test(rotsim_test SOURCES unit/rotsim_test.cpp LIBS bench_host)
 sintrova_test(rotor_hamlib_test SOURCES emu/rotor_hamlib_test.cpp LIBS rotor bench_host)
+# The rotor output over the catalogue's passes: no malformed line, no full
+# turn with the flip (the figures of the README).
+add_test(NAME rotor_figures COMMAND rotorfig --check)
