@@ -8,3 +8,5 @@ sintrova_test(rotor_hamlib_test SOURCES emu/rotor_hamlib_test.cpp LIBS rotor ben
 # The rotor output over the catalogue's passes: no malformed line, no full
 # turn with the flip (the figures of the README).
 add_test(NAME rotor_figures COMMAND rotorfig --check)
+# The rotor's line through the serial layer, on the fake extension.
+sintrova_test(rotor_link_test SOURCES unit/rotor_link_test.cpp LIBS rotor_link bench_host fake_serial)
