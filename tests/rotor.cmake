@@ -10,3 +10,5 @@ sintrova_test(rotor_hamlib_test SOURCES emu/rotor_hamlib_test.cpp LIBS rotor ben
 add_test(NAME rotor_figures COMMAND rotorfig --check)
 # The rotor's line through the serial layer, on the fake extension.
 sintrova_test(rotor_link_test SOURCES unit/rotor_link_test.cpp LIBS rotor_link bench_host fake_serial)
+# The rotor options of the predictor's command line.
+sintrova_test(rotor_options_test SOURCES unit/rotor_options_test.cpp LIBS rotor_options)
