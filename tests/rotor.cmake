@@ -12,3 +12,8 @@ add_test(NAME rotor_figures COMMAND rotorfig --check)
 sintrova_test(rotor_link_test SOURCES unit/rotor_link_test.cpp LIBS rotor_link bench_host fake_serial)
 # The rotor options of the predictor's command line.
 sintrova_test(rotor_options_test SOURCES unit/rotor_options_test.cpp LIBS rotor_options)
+# The rotor output's DOS build on the station bench beside the driver.
+sintrova_test(rotor_emu_test SOURCES emu/rotor_emu_test.cpp LIBS rotorpass bench_host)
+foreach(prog SINTROVA SEREXT PARTNER PROBE ROTPASS)
+    add_dependencies(rotor_emu_test ${prog}_com)
+endforeach()

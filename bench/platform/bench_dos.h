@@ -28,6 +28,9 @@ void idle_int28();
 // some BIOSes use).
 void pit_set_divisor(uint16_t divisor);
 void pit_set(uint8_t mode, uint16_t divisor);
+// The processor's cycle counter, its low 32 bits (RDTSC: a Pentium, or
+// DOSBox with cputype pentium_slow).
+uint32_t cycle_count();
 // The equipment word at 0040:0010.
 void set_equipment_word(uint16_t w);
 
