@@ -256,7 +256,7 @@ def write_truth(path, entry, p, from_s, to_s, f1, f2):
         ("band1_hz", entry.f1),
         ("band2_hz", entry.f2),
         ("tca_utc", utc(sat, p.tca)),
-        ("tca_past_epoch_s", f"{p.tca:.3f}"),
+        ("tca_past_epoch_s", repr(p.tca)),
         ("rise_s", repr(p.rise - p.tca)),
         ("culmination_s", repr(p.culmination - p.tca)),
         ("set_s", repr(p.set - p.tca)),

@@ -31,6 +31,11 @@ void pit_set(uint8_t mode, uint16_t divisor);
 // The processor's cycle counter, its low 32 bits (RDTSC: a Pentium, or
 // DOSBox with cputype pentium_slow).
 uint32_t cycle_count();
+// The clock: the DOS date (function 2Bh; false when DOS refuses it) and
+// the BIOS tick count since midnight (INT 1Ah function 01h), which DOS's
+// time of day follows.
+bool dos_set_date(uint16_t y, uint8_t mo, uint8_t d);
+void bios_set_ticks(uint32_t ticks);
 // The equipment word at 0040:0010.
 void set_equipment_word(uint16_t w);
 
