@@ -14,6 +14,7 @@ const char pm_help[] =
     "  /pe=n      a range rate every n timer ticks (1 to 182, default 1)\n"
     "  /el=deg    deliver while the satellite is above deg (-5 to 89, default 0),\n"
     "             from 3 minutes before it gets there\n"
+    "  /rp=n      point the antennas: a rotor on COM n (its options: SINTROVA.TXT, section 13)\n"
     "  /?         this help\n"
     "Load it before or after SINTROVA; it refuses a second copy.\n";
 

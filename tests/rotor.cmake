@@ -17,3 +17,9 @@ sintrova_test(rotor_emu_test SOURCES emu/rotor_emu_test.cpp LIBS rotorpass bench
 foreach(prog SINTROVA SEREXT PARTNER PROBE ROTPASS)
     add_dependencies(rotor_emu_test ${prog}_com)
 endforeach()
+# PELLUMAR.COM pointing the antennas beside the driver, in DOSBox.
+sintrova_test(rotor_pellumar_test SOURCES emu/rotor_pellumar_test.cpp LIBS rotorpass bench_host)
+target_compile_definitions(rotor_pellumar_test PRIVATE SINTROVA_SOURCE_DIR="${CMAKE_SOURCE_DIR}")
+foreach(prog PELLUMAR SEREXT SINTROVA PROBE SETCLOCK)
+    add_dependencies(rotor_pellumar_test ${prog}_com)
+endforeach()
