@@ -23,3 +23,9 @@ target_compile_definitions(rotor_pellumar_test PRIVATE SINTROVA_SOURCE_DIR="${CM
 foreach(prog PELLUMAR SEREXT SINTROVA PROBE SETCLOCK)
     add_dependencies(rotor_pellumar_test ${prog}_com)
 endforeach()
+# The range rates with a rotor as without one, the rotor silent or unplugged.
+sintrova_test(rotor_deliveries_test SOURCES emu/rotor_deliveries_test.cpp LIBS bench_host)
+target_compile_definitions(rotor_deliveries_test PRIVATE SINTROVA_SOURCE_DIR="${CMAKE_SOURCE_DIR}")
+foreach(prog PELLUMAR SEREXT PROBE SETCLOCK CATCH64)
+    add_dependencies(rotor_deliveries_test ${prog}_com)
+endforeach()
