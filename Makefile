@@ -45,6 +45,7 @@ report: build
 BENCH_ARGS ?=
 bench: build
 	$(BUILD)/checks/passcost --md $(BUILD)/passcost.md $(BENCH_ARGS)
+	$(BUILD)/checks/rotorcost --md $(BUILD)/rotorcost.md
 	@if [ -x $(BUILD)/checks/bench_pass ]; then $(BUILD)/checks/bench_pass; fi
 
 clean:
