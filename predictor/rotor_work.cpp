@@ -121,6 +121,13 @@ uint32_t pm_rotor_work(uint32_t count)
         }
         break;
     case PR_FOLLOW: {
+        // The clock moved back (past midnight, or set by hand) or far on:
+        // this plan is over; the next look plans from where the pass is.
+        if (t < follow.plan.pre_t - 5 || t > follow.plan.set_t + 300) {
+            pm_rs.phase = PR_WATCH;
+            pm_rs.looks = LOOK_EVERY;
+            break;
+        }
         int16_t az, el;
         if (!direction(p, &az, &el)) {
             pm_rs.phase = PR_FAULT;
