@@ -29,3 +29,9 @@ target_compile_definitions(rotor_deliveries_test PRIVATE SINTROVA_SOURCE_DIR="${
 foreach(prog PELLUMAR SEREXT PROBE SETCLOCK CATCH64)
     add_dependencies(rotor_deliveries_test ${prog}_com)
 endforeach()
+# The rotor's messages at installation.
+sintrova_test(rotor_refusals_test SOURCES emu/rotor_refusals_test.cpp LIBS bench_host)
+target_compile_definitions(rotor_refusals_test PRIVATE SINTROVA_SOURCE_DIR="${CMAKE_SOURCE_DIR}")
+foreach(prog PELLUMAR SEREXT SINTROVA PROBE SETCLOCK)
+    add_dependencies(rotor_refusals_test ${prog}_com)
+endforeach()
