@@ -18,13 +18,13 @@ struct drvstate {
     uint16_t uflag;           // continuous updating
     uint16_t d_bnd;           // band shown on the status display
     uint16_t invflag;         // tuning step moves the other band the other way
-    uint16_t itflag;          // inverting transponder (band 1)
+    uint16_t itflag;          // band 1 a transmit frequency (/it)
     int16_t vfo[2];           // 0 VFO A, 1 VFO B, else none
     int16_t mode[2];          // operating-mode number
     uint32_t base_freq[2];    // Hz, tuning steps included
     uint32_t freq[2];         // Hz, Doppler corrected
     uint32_t old_freq[2];     // copy of freq when set directly
-    int32_t IF[2];            // intermediate frequency, 0 = none
+    uint32_t IF[2];           // intermediate frequency, Hz, 0 = none
     int32_t IF_offset[2];     // subtracted from every tracking frequency
     int32_t offset[2];        // sum of tuning steps since last clear
     int32_t doppler[2];       // shift applied, Hz (always whole)

@@ -3,7 +3,6 @@
 // save and restore. No DOS call: the time comes from the BIOS count alone.
 #include "predictor/track.h"
 #include "orbit/time.h"
-#include "runtime/str.h"
 
 pm_state pm;
 pm_table* volatile pm_live;
@@ -100,16 +99,21 @@ static void add_sample(int32_t p, double v, double el)
 }
 
 // The parabola through the three samples, at every tick from the first to
-// the last; then the hook delivers from it.
+// the last, by forward differences (exact for a parabola, and a few
+// instructions a tick); then the hook delivers from it.
 static void fill()
 {
     pm_table* t = &pm.tab[pm.which];
     const double a = pm.s_val[0], b = pm.s_val[1], c = pm.s_val[2];
+    // v(s) = b + d1 s + d2 s^2 for s from -1 in steps of h.
+    const double h = 1.0 / (double)SAMPLE_TICKS;
     const double d1 = (c - a) * 0.5, d2 = (a - 2.0 * b + c) * 0.5;
+    const double dd = 2.0 * d2 * h * h;
+    double v = a, dv = d1 * h + d2 * (h * h - 2.0 * h);
     for (uint32_t i = 0; i < TAB_N; ++i) {
-        const double s = ((double)i - (double)SAMPLE_TICKS) / (double)SAMPLE_TICKS;
-        const double v = b + s * (d1 + s * d2);
-        mem_copy(t->rate[i], &v, 8);
+        __builtin_memcpy(t->rate[i], &v, 8);
+        v += dv;
+        dv += dd;
     }
     t->tb = (uint32_t)pm.s_pos[0];
     t->tn = TAB_N;
