@@ -9,6 +9,8 @@ pm_rotor_state pm_rs;
 
 // Planning samples 10 seconds apart, up to 33 minutes of a pass.
 enum : uint16_t { SAMPLES = 200, SAMPLE_STEP = 182, SAMPLES_A_SHARE = 4, LOOK_EVERY = 10, QUERY_EVERY = 10 };
+// More than this between two shares is a clock set forward (a minute).
+enum : uint32_t { JUMP_TICKS = 1092 };
 static rot_sample samples[SAMPLES];
 static rot_planner planner;
 static rot_follow follow;
@@ -41,6 +43,7 @@ void pm_rotor_start(uint32_t count)
     pm_rs.phase = PR_WATCH;
     pm_rs.looks = LOOK_EVERY;   // look at once
     pm_rs.due = count;
+    pm_rs.last_count = count;
     pm_rs.passes = 0;
     rot_link_start(&line, pm_rot.com.port, QUERY_EVERY);
 }
@@ -103,6 +106,15 @@ void pm_after_work(uint32_t count)
 
 uint32_t pm_rotor_work(uint32_t count)
 {
+    // The clock moved back (midnight, or set by hand) or far on: what was
+    // planned is over; look again at once, and plan from where the pass is.
+    const int32_t moved = (int32_t)(count - pm_rs.last_count);
+    pm_rs.last_count = count;
+    if (moved < 0 || moved > (int32_t)JUMP_TICKS) {
+        if (pm_rs.phase != PR_FAULT) pm_rs.phase = PR_WATCH;
+        pm_rs.looks = LOOK_EVERY;
+        pm_rs.due = count;
+    }
     if ((int32_t)(count - pm_rs.due) < 0) return pm_rs.due;
     const int32_t p = (int32_t)count;
     const int32_t t = secs(p);
@@ -121,13 +133,6 @@ uint32_t pm_rotor_work(uint32_t count)
         }
         break;
     case PR_FOLLOW: {
-        // The clock moved back (past midnight, or set by hand) or far on:
-        // this plan is over; the next look plans from where the pass is.
-        if (t < follow.plan.pre_t - 5 || t > follow.plan.set_t + 300) {
-            pm_rs.phase = PR_WATCH;
-            pm_rs.looks = LOOK_EVERY;
-            break;
-        }
         int16_t az, el;
         if (!direction(p, &az, &el)) {
             pm_rs.phase = PR_FAULT;

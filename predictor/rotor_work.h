@@ -30,6 +30,7 @@ struct pm_rotor_state {
     uint8_t up;          // one of them at or above the pointing elevation
     int32_t next_p;      // the tick of the next sample
     uint32_t due;        // the count of the next share
+    uint32_t last_count; // the count the work last saw
     uint16_t looks;      // shares since the last look ahead
     uint16_t passes;     // passes planned
 };
