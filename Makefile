@@ -47,6 +47,7 @@ report: build
 BENCH_ARGS ?=
 bench: build
 	$(BUILD)/checks/passcost --md $(BUILD)/passcost.md $(BENCH_ARGS)
+	$(BUILD)/checks/rotorcost --md $(BUILD)/rotorcost.md
 	$(BUILD)/checks/predcost
 	$(BUILD)/checks/keycost --md $(BUILD)/keycost.md
 	@if [ -x $(BUILD)/checks/bench_pass ]; then $(BUILD)/checks/bench_pass; fi

@@ -5,6 +5,9 @@
 #   host:  static library <name> of the RESIDENT, TRANSIENT and HOST sources
 #   dos:   object libraries <name>_resident and <name>_transient; the linker
 #          script keeps the objects of *_transient libraries above the stack.
+#   OPTIONAL <srcs...>: object library <name>_optional, placed right after
+#          the resident part: a program keeps it resident only when it is
+#          asked for (keep_resident_optional), else it goes back to DOS.
 #   X87:   the DOS objects are compiled with the coprocessor (DOS_X87_CXX_FLAGS),
 #          for code that computes in floating point (the orbit core); the
 #          driver and everything it links stay -msoft-float.
@@ -25,15 +28,15 @@ list(REMOVE_ITEM DOS_X87_CXX_FLAGS -msoft-float)
 set(DOS_LD_SCRIPT ${CMAKE_SOURCE_DIR}/platform/dos/com.ld)
 
 function(sintrova_library name)
-    cmake_parse_arguments(L "X87" "" "RESIDENT;TRANSIENT;HOST;HOST_LIBS" ${ARGN})
+    cmake_parse_arguments(L "X87" "" "RESIDENT;OPTIONAL;TRANSIENT;HOST;HOST_LIBS" ${ARGN})
     set(flags ${DOS_CXX_FLAGS})
     if(L_X87)
         set(flags ${DOS_X87_CXX_FLAGS})
     endif()
-    add_library(${name} STATIC ${L_RESIDENT} ${L_TRANSIENT} ${L_HOST})
+    add_library(${name} STATIC ${L_RESIDENT} ${L_OPTIONAL} ${L_TRANSIENT} ${L_HOST})
     target_include_directories(${name} PUBLIC ${CMAKE_SOURCE_DIR})
     target_link_libraries(${name} PUBLIC ${L_HOST_LIBS})
-    foreach(part resident transient)
+    foreach(part resident optional transient)
         string(TOUPPER ${part} PART)
         if(L_${PART})
             add_library(${name}_${part} OBJECT ${L_${PART}})
@@ -50,7 +53,7 @@ function(add_com name)
     set(objs "")
     set(objlibs "")
     foreach(lib ${C_LIBS})
-        foreach(part resident transient)
+        foreach(part resident optional transient)
             if(TARGET ${lib}_${part})
                 list(APPEND objs $<TARGET_OBJECTS:${lib}_${part}>)
                 list(APPEND objlibs ${lib}_${part})

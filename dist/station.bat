@@ -5,6 +5,13 @@ REM after the PC has started (from AUTOEXEC.BAT, for example); to change
 REM the running driver later, start SINTROVA with the options of
 REM section 5 of SINTROVA.TXT.
 
+REM 0. An antenna rotor on a port of its own (COM2 here) needs a second
+REM    copy of the serial-BIOS extension, loaded before the predictor,
+REM    which is then given the rotor's options (SINTROVA.TXT, section 15,
+REM    for example /rp=2 /rr=450). Remove the REM to use it:
+REM SEREXT 2
+REM IF ERRORLEVEL 1 ECHO No serial-BIOS extension for the rotor on COM2.
+
 REM 1. The orbit predictor (Pellumar with Quandrel): load it here as its
 REM    own manual says.
 

@@ -44,3 +44,6 @@ uint32_t bios_ticks();
 // Terminate and stay resident keeping the program's resident part (code,
 // data and .bss up to the heap and stack reserves); the rest goes back.
 [[noreturn]] void keep_resident(uint8_t status);
+// The same keeping the optional part too (the objects of *_optional
+// libraries, right after the resident part).
+[[noreturn]] void keep_resident_optional(uint8_t status);

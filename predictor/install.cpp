@@ -12,13 +12,17 @@
 #include "predictor/options.h"
 #include "predictor/keys.h"
 #include "predictor/platform/keys_hook.h"
+#include "predictor/rotor_work.h"
 #include "predictor/platform/entries.h"
 #include "predictor/startup.h"
 #include "predictor/track.h"
 #include "runtime/fmt.h"
 #include "runtime/str.h"
+#include "serial/serial.h"
 
-enum : uint16_t { SIG_AT = 10, SIG_LEN = 17, FILE_ROOM = 30000 };
+// The element-set file's room: the program and its data must fit one segment
+// with the rotor output linked in.
+enum : uint16_t { SIG_AT = 10, SIG_LEN = 17, FILE_ROOM = 18000 };
 
 static char text[FILE_ROOM + 1];
 static char report[700];
@@ -60,11 +64,29 @@ static uint32_t now_ticks(int32_t* y, int32_t* mo, int32_t* d)
     }
 }
 
+// The rotor's words (rotor/options.h) taken out of the command line; the
+// rest stays for pm_options_parse. False when one was refused (reported).
+static bool rotor_words(int* argc, char** argv)
+{
+    rot_defaults(&pm_rot);
+    int kept = 0, refused = 0;
+    for (int i = 0; i < *argc; ++i) {
+        const int16_t r = rot_option(&pm_rot, argv[i]);
+        if (r == 2) argv[kept++] = argv[i];
+        refused += r == 1;
+    }
+    *argc = kept;
+    return refused == 0;
+}
+
+static const char* const proto_name[] = {"GS-232", "Easycomm II"};
+
 int main(int argc, char** argv)
 {
     out_str("Pellumar 1.0, orbit predictor for Sintrova\n");
     pm_options o;
     const char* bad = nullptr;
+    if (!rotor_words(&argc, argv)) return 1;
     if (pm_options_parse(argc, argv, o, &bad) != PO_OK) {
         out_printf("Error in parameter: %s\n", bad);
         return 1;
@@ -91,7 +113,7 @@ int main(int argc, char** argv)
 
     const int32_t n = read_file(o.tle, text, FILE_ROOM);
     if (n == -1) return refuse("cannot read %s", o.tle);
-    if (n == -2) return refuse("%s is longer than 30000 bytes: keep the sets you need in a smaller file", o.tle);
+    if (n == -2) return refuse("%s is longer than 18000 bytes: keep the sets you need in a smaller file", o.tle);
     tle set;
     tle_error err;
     switch (tle_find(text, (uint32_t)n, o.sat[0] ? o.sat : nullptr, &set, &err)) {
@@ -116,6 +138,16 @@ int main(int argc, char** argv)
     pm.site.alt_m = o.alt_m;
     pm.min_el = o.el_u / 1e6;
     pm_period = o.pe;
+
+    if (pm_rot.on) {
+        if (rot_options_done(&pm_rot, 0)) return 1;
+        const int port = pm_rot.com.port;
+        if (ckMBBIOS(pm_rot.com.port)) {
+            out_printf("PELLUMAR: no serial-BIOS extension on COM%i for the rotor: load SEREXT %i first\n", port, port);
+            return 1;
+        }
+        comparams(&pm_rot.com);
+    }
 
     int32_t y, mo, d;
     const uint32_t count = now_ticks(&y, &mo, &d);
@@ -143,5 +175,13 @@ int main(int argc, char** argv)
                            : "Resident: a range rate every few ticks while the satellite is up\n");
     keys_install();
     dos_free_environment();
-    keep_resident(0);
+    if (!pm_rot.on) keep_resident(0);
+    const rot_config& c = pm_rot.cfg;
+    out_printf("Rotor: %s on COM%i, %i degrees%s\n", proto_name[c.proto], (int)pm_rot.com.port, c.range / 10,
+               c.flip ? ", elevation to 180" : "");
+    irq_disable();
+    pm_rotor_start(bios_ticks());
+    pm_rotor_port = pm_rot.com.port;   // from now on the work calls the rotor's
+    irq_enable();
+    keep_resident_optional(0);
 }

@@ -41,7 +41,7 @@ void pm_start(int32_t y, int32_t mo, int32_t d, uint32_t count, double offset_mi
     drop(count);
 }
 
-bool pm_sample(int32_t p, double* rate, double* el_deg)
+bool pm_look(int32_t p, look* l)
 {
     const double t = pm.day0_min + (double)p / TICKS_PER_MIN;
     double r[3], v[3];
@@ -51,8 +51,14 @@ bool pm_sample(int32_t p, double* rate, double* el_deg)
         pm.fault = (uint8_t)st;
         return false;
     }
+    observe(&pm.site, jd_add_minutes(pm.epoch, t), r, v, l);
+    return true;
+}
+
+bool pm_sample(int32_t p, double* rate, double* el_deg)
+{
     look l;
-    observe(&pm.site, jd_add_minutes(pm.epoch, t), r, v, &l);
+    if (!pm_look(p, &l)) return false;
     *rate = rate_over_c(&l);
     *el_deg = l.el_deg;
     return true;

@@ -25,3 +25,5 @@ void pm_work(uint32_t count);
 // The model at tick p of the current day: range rate over c and elevation.
 // False (and pm.fault set) on a model error.
 bool pm_sample(int32_t p, double* rate, double* el_deg);
+// The same as the whole look from the station (the rotor wants the azimuth).
+bool pm_look(int32_t p, look* l);

@@ -47,6 +47,19 @@ static bool signature_behind(uint8_t vec, const char* sig, uint16_t n)
     return true;
 }
 
+// A predictor that points the antennas names its rotor's port in its
+// signature block: its own mark at 27, the port (0: no rotor) at 35.
+static const char PREDICTOR_MARK[] = "PELLUMAR";
+static const uint16_t PREDICTOR_MARK_AT = 27, ROTOR_PORT_AT = 35;
+
+static uint8_t partner_rotor_port()
+{
+    const FarAddr entry = dos_getvec(VEC_PARTNER);
+    for (uint16_t i = 0; i < sizeof PREDICTOR_MARK - 1; ++i)
+        if (far_rd8(far_add(entry, (uint16_t)(PREDICTOR_MARK_AT + i))) != (uint8_t)PREDICTOR_MARK[i]) return 0;
+    return far_rd8(far_add(entry, ROTOR_PORT_AT));
+}
+
 // Asks the resident copy for its segment; true with `seg` set when it
 // answered within the tries.
 static bool query_resident(uint16_t& seg)
@@ -117,6 +130,12 @@ static int install(int argc, char** argv)
     uint16_t rejected = 0;
     for (int i = 0; i < argc; ++i) rejected = (uint16_t)(rejected + options1(argv[i]));
     rejected = (uint16_t)(rejected + options1_done());
+    // The transceiver's line and the rotor's are never one.
+    const uint8_t rotor = partner_rotor_port();
+    if (rotor && rotor == st.com.port) {
+        out_printf("Rotor port %i is the transceiver's port\n", (int)rotor);
+        ++rejected;
+    }
     if (rejected != 0) {
         out_printf("Installation halted\n");
         return END_FAILED;

@@ -66,15 +66,6 @@ uint8_t comparams(const com_params* settings)
     return lo(r.ax);
 }
 
-uint16_t comread(int16_t port, void* inbuf, uint16_t maxbytes)
-{
-    static Regs r;
-    r.cx = maxbytes;
-    point_at(r, inbuf);
-    serial_call(r, FN_READ_BLOCK, 0, port);
-    return r.cx;
-}
-
 uint8_t comwritech(int16_t port, uint8_t outch)
 {
     static Regs r;

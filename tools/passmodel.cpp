@@ -89,13 +89,16 @@ bool load(const std::string& name, pass& out, std::string& error)
             columns = line.rfind("tick,", 0) == 0;
         } else {
             long long tick;
-            double t, el, rate;
-            if (std::sscanf(line.c_str(), "%lld,%lf,%lf,%lf", &tick, &t, &el, &rate) != 4 || tick != expect) {
+            double t, el, rate, az;
+            int got = std::sscanf(line.c_str(), "%lld,%lf,%lf,%lf,%*f,%*f,%lf", &tick, &t, &el, &rate, &az);
+            if (got < 4 || tick != expect) {
                 error = path + ": bad row " + std::to_string(expect);
                 return false;
             }
             ps.el_deg.push_back(el);
             ps.rate_m_s.push_back(rate);
+            if (got == 5)
+                ps.az_deg.push_back(ps.az_deg.empty() ? az : ps.az_deg.back() + std::remainder(az - ps.az_deg.back(), 360.0));
             ++expect;
         }
     }
@@ -157,6 +160,13 @@ static double at(const pass& ps, const std::vector<double>& column, double t_s)
 }
 
 look look_at(const pass& ps, double t_s) { return {at(ps, ps.rate_m_s, t_s), at(ps, ps.el_deg, t_s)}; }
+
+double azimuth_at(const pass& ps, double t_s)
+{
+    if (ps.az_deg.empty()) return 0;
+    double a = std::fmod(at(ps, ps.az_deg, t_s), 360.0);
+    return a < 0 ? a + 360.0 : a;
+}
 
 double rr_over_c(const pass& ps, double t_s) { return at(ps, ps.rate_m_s, t_s) / C_M_S; }
 

@@ -34,6 +34,8 @@ struct pass {
     double t0_s = 0;                           // time of the table's first tick
     std::vector<double> rate_m_s;              // range rate per tick, positive receding
     std::vector<double> el_deg;                // elevation per tick
+    std::vector<double> az_deg;                // azimuth per tick, counted on past 360 and below 0
+                                               // so that it runs on (empty in an older table)
 };
 
 // What the station sees of the satellite at one moment.
@@ -54,6 +56,8 @@ bool load(const std::string& name, pass& out, std::string& error);
 pass load_or_die(const std::string& name);
 
 look look_at(const pass& ps, double t_s);
+// The azimuth at t, 0 to 360 degrees (interpolated the short way round).
+double azimuth_at(const pass& ps, double t_s);
 inline double rise_s(const pass& ps) { return ps.rise_s; }
 inline double set_s(const pass& ps) { return ps.set_s; }
 // The stretch the table covers.

@@ -11,7 +11,7 @@ tracking-accuracy report use them.
 `list` prints the passes of the catalogue (tools/orbits/passes.txt) as the
 search finds them; `tables` writes the truth of every catalogue pass over
 its whole stretch to DIR/NAME.csv, which the host tools read; `write` writes
-one pass's truth and the partner's schedule file, --from/--to in seconds
+one pass's truth (with the azimuth and elevation, for the rotor) and the partner's schedule file, --from/--to in seconds
 from closest approach (default: the whole stretch, from STRETCH_BEFORE_S
 before the satellite rises to STRETCH_AFTER_S after it sets), tick 0 and
 the first delivery at --from.
@@ -79,6 +79,8 @@ class Station:
                      (n + h) * math.cos(lat) * math.sin(lon),
                      (n * (1 - e2) + h) * math.sin(lat))
         self.up = (math.cos(lat) * math.cos(lon), math.cos(lat) * math.sin(lon), math.sin(lat))
+        self.east = (-math.sin(lon), math.cos(lon), 0.0)
+        self.north = (-math.sin(lat) * math.cos(lon), -math.sin(lat) * math.sin(lon), math.cos(lat))
 
 
 class Satellite:
@@ -101,8 +103,9 @@ class Satellite:
         return gstime(self.sat.jdsatepoch + (self.sat.jdsatepochF + t_s / 86400.0))
 
 
-def look(sat, station, t_s):
-    """(elevation in degrees, range in km, range rate in km/s) at t_s past the epoch."""
+def earth_fixed(sat, station, t_s):
+    """The satellite from the station in the Earth-fixed frame: (dx, dy, dz) km
+    and the Earth-fixed velocity (km/s), t_s past the epoch."""
     r, v = sat.teme(t_s)
     th = sat.gmst(t_s)
     c, s = math.cos(th), math.sin(th)
@@ -112,11 +115,24 @@ def look(sat, station, t_s):
     vx = c * v[0] + s * v[1] + EARTH_ROTATION * y
     vy = -s * v[0] + c * v[1] - EARTH_ROTATION * x
     vz = v[2]
-    dx, dy, dz = x - station.ecef[0], y - station.ecef[1], z - station.ecef[2]
+    return (x - station.ecef[0], y - station.ecef[1], z - station.ecef[2]), (vx, vy, vz)
+
+
+def look(sat, station, t_s):
+    """(elevation in degrees, range in km, range rate in km/s) at t_s past the epoch."""
+    (dx, dy, dz), (vx, vy, vz) = earth_fixed(sat, station, t_s)
     rng = math.sqrt(dx * dx + dy * dy + dz * dz)
     rate = (dx * vx + dy * vy + dz * vz) / rng
     up = (dx * station.up[0] + dy * station.up[1] + dz * station.up[2]) / rng
     return math.degrees(math.asin(up)), rng, rate
+
+
+def azimuth(sat, station, t_s):
+    """Azimuth in degrees, 0 to 360 from north through east, at t_s past the epoch."""
+    d, _ = earth_fixed(sat, station, t_s)
+    e = sum(d[i] * station.east[i] for i in range(3))
+    n = sum(d[i] * station.north[i] for i in range(3))
+    return math.degrees(math.atan2(e, n)) % 360.0
 
 
 def elevation(sat, station, t_s):
@@ -273,14 +289,15 @@ def write_truth(path, entry, p, from_s, to_s, f1, f2):
     with open(path, "w") as f:
         for k, v in head:
             f.write(f"# {k}: {v}\n")
-        f.write("tick,t_from_tca_s,elevation_deg,range_rate_m_s,f1_true_hz,f2_true_hz\n")
+        f.write("tick,t_from_tca_s,elevation_deg,range_rate_m_s,f1_true_hz,f2_true_hz,azimuth_deg\n")
         for i, t in enumerate(tick_times(p, from_s, to_s)):
             el, _, rate = look(sat, st, t)
             rate_m_s = rate * 1000.0
             rates.append(rate_m_s)
             rr = rr_over_c(rate_m_s)
             f.write(f"{i},{t - p.tca:.4f},{el:.4f},{rate_m_s!r},{transmit_hz(f1, rr):.3f},"
-                    f"{received_hz(f2, rr):.3f}\n")
+                    f"{received_hz(f2, rr):.3f},"
+                    f"{azimuth(sat, st, t):.4f}\n")
     return rates
 
 

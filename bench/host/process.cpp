@@ -133,6 +133,28 @@ int listen_loopback(int port, int* bound)
     return fd;
 }
 
+bool ServedListener::start(int want_port, std::function<void()> serve)
+{
+    fd = listen_loopback(want_port, &port);
+    if (fd < 0) return false;
+    thread = std::thread(std::move(serve));
+    return true;
+}
+
+void ServedListener::halt()
+{
+    stop = true;
+    if (thread.joinable()) thread.join();
+    if (fd >= 0) close(fd);
+    fd = -1;
+}
+
+int64_t steady_ns()
+{
+    return std::chrono::duration_cast<std::chrono::nanoseconds>(
+               std::chrono::steady_clock::now().time_since_epoch()).count();
+}
+
 bool wait_listening(int port, int timeout_ms)
 {
     auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeout_ms);

@@ -2,7 +2,11 @@
 // as Hamlib's rig emulator): started with their output in a log file, and
 // ended by their own process id when the scenario is over.
 #pragma once
+#include <cstdint>
+#include <atomic>
+#include <functional>
 #include <string>
+#include <thread>
 #include <utility>
 #include <sys/types.h>
 #include <vector>
@@ -35,6 +39,22 @@ int free_port();
 // A socket listening on 127.0.0.1:port (0: a free one), with the port it
 // took in *bound; -1 when none could be opened.
 int listen_loopback(int port, int* bound);
+// A loopback listener served by a thread of its own: the line of a
+// simulator on the bench. The thread's loop runs until `stop` is set.
+struct ServedListener {
+    int fd = -1;
+    int port = 0;
+    std::atomic<bool> stop{false};
+    std::thread thread;
+    // Listens on 127.0.0.1:port (0: a free one) and starts serve on the
+    // thread; false when no socket could be opened.
+    bool start(int want_port, std::function<void()> serve);
+    // Stops the thread and closes the socket; safe to call twice.
+    void halt();
+    ~ServedListener() { halt(); }
+};
+// The monotonic clock in nanoseconds, for the simulators' timestamps.
+int64_t steady_ns();
 // Waits until something accepts on 127.0.0.1:port.
 bool wait_listening(int port, int timeout_ms = 3000);
 

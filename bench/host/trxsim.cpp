@@ -138,28 +138,20 @@ std::string trx_joined(const std::vector<TrxCommand>& cmds)
 TrxSim::TrxSim(const TrxSimOptions& opt) : opt_(opt)
 {
     model_.mode = opt.mode;
-    start_ns_ = std::chrono::duration_cast<std::chrono::nanoseconds>(
-                    std::chrono::steady_clock::now().time_since_epoch()).count();
-    listen_fd_ = listen_loopback(opt.port, &port_);
-    if (listen_fd_ < 0) return;
-    thread_ = std::thread([this] { run(); });
+    start_ns_ = steady_ns();
+    line_.start(opt.port, [this] { run(); });
 }
 
 TrxSim::~TrxSim() { stop(); }
 
 void TrxSim::stop()
 {
-    stop_ = true;
-    if (thread_.joinable()) thread_.join();
-    if (listen_fd_ >= 0) close(listen_fd_);
-    listen_fd_ = -1;
+    line_.halt();
 }
 
 int64_t TrxSim::now_ms() const
 {
-    int64_t ns = std::chrono::duration_cast<std::chrono::nanoseconds>(
-                     std::chrono::steady_clock::now().time_since_epoch()).count();
-    return (ns - start_ns_) / 1000000;
+    return (steady_ns() - start_ns_) / 1000000;
 }
 
 void TrxSim::run()
@@ -167,16 +159,16 @@ void TrxSim::run()
     FILE* logf = opt_.log_path.empty() ? nullptr : std::fopen(opt_.log_path.c_str(), "w");
     int conn = -1;
     size_t logged = 0;
-    while (!stop_) {
-        pollfd p{conn >= 0 ? conn : listen_fd_, POLLIN, 0};
+    while (!line_.stop) {
+        pollfd p{conn >= 0 ? conn : line_.fd, POLLIN, 0};
         if (poll(&p, 1, 20) <= 0) continue;
         if (conn < 0) {
             if (dropped_) {   // a dropped line stays dead: refuse the redial
-                int c = accept4(listen_fd_, nullptr, nullptr, SOCK_CLOEXEC);
+                int c = accept4(line_.fd, nullptr, nullptr, SOCK_CLOEXEC);
                 if (c >= 0) close(c);
                 continue;
             }
-            conn = accept4(listen_fd_, nullptr, nullptr, SOCK_CLOEXEC);
+            conn = accept4(line_.fd, nullptr, nullptr, SOCK_CLOEXEC);
             if (conn >= 0) {
                 int one = 1;
                 setsockopt(conn, IPPROTO_TCP, TCP_NODELAY, &one, sizeof one);

@@ -15,6 +15,7 @@
 #include <string>
 #include <thread>
 #include <vector>
+#include "bench/host/process.h"
 
 namespace bench {
 
@@ -82,8 +83,8 @@ public:
     TrxSim(const TrxSim&) = delete;
     TrxSim& operator=(const TrxSim&) = delete;
 
-    int port() const { return port_; }
-    bool listening() const { return listen_fd_ >= 0; }
+    int port() const { return line_.port; }
+    bool listening() const { return line_.fd >= 0; }
     void stop();
 
     // Copies taken under the lock; safe while the thread runs.
@@ -103,13 +104,10 @@ private:
     TrxModel model_;
     std::string received_;
     mutable std::mutex mu_;
-    std::thread thread_;
-    std::atomic<bool> stop_{false};
     std::atomic<int> connections_{0};
     std::atomic<bool> dropped_{false};
-    int listen_fd_ = -1;
-    int port_ = 0;
     int64_t start_ns_ = 0;
+    ServedListener line_;   // last: its thread ends before the rest goes
 };
 
 // The commands of a log as one string, e.g. "IF;DC0;MD4;".

@@ -27,13 +27,24 @@ SECTIONS
     . = 0x100;
     .resident : {
         *(.text.crt0)
-        EXCLUDE_FILE(*_transient.dir/*) *(SORT_BY_ALIGNMENT(.text) SORT_BY_ALIGNMENT(.text.*))
-        EXCLUDE_FILE(*_transient.dir/*) *(SORT_BY_ALIGNMENT(.rodata) SORT_BY_ALIGNMENT(.rodata.*))
-        EXCLUDE_FILE(*_transient.dir/*) *(SORT_BY_ALIGNMENT(.data) SORT_BY_ALIGNMENT(.data.*))
-        EXCLUDE_FILE(*_transient.dir/*) *(SORT_BY_ALIGNMENT(.bss) SORT_BY_ALIGNMENT(.bss.*) COMMON)
+        EXCLUDE_FILE(*_transient.dir/* *_optional.dir/*) *(SORT_BY_ALIGNMENT(.text) SORT_BY_ALIGNMENT(.text.*))
+        EXCLUDE_FILE(*_transient.dir/* *_optional.dir/*) *(SORT_BY_ALIGNMENT(.rodata) SORT_BY_ALIGNMENT(.rodata.*))
+        EXCLUDE_FILE(*_transient.dir/* *_optional.dir/*) *(SORT_BY_ALIGNMENT(.data) SORT_BY_ALIGNMENT(.data.*))
+        EXCLUDE_FILE(*_transient.dir/* *_optional.dir/*) *(SORT_BY_ALIGNMENT(.bss) SORT_BY_ALIGNMENT(.bss.*) COMMON)
         . = ALIGN(4);
     }
     __resident_end = .;
+    /* The objects of *_optional libraries: resident only in a program that
+       asks for them at going resident (keep_resident_optional); empty in
+       the others, which so keep the layout they had. */
+    .optional : {
+        *_optional.dir/*(SORT_BY_ALIGNMENT(.text) SORT_BY_ALIGNMENT(.text.*))
+        *_optional.dir/*(SORT_BY_ALIGNMENT(.rodata) SORT_BY_ALIGNMENT(.rodata.*))
+        *_optional.dir/*(SORT_BY_ALIGNMENT(.data) SORT_BY_ALIGNMENT(.data.*))
+        *_optional.dir/*(SORT_BY_ALIGNMENT(.bss) SORT_BY_ALIGNMENT(.bss.*) COMMON)
+        . = ALIGN(4);
+    }
+    __optional_end = .;
     .reserve : {
         . = . + RESERVE_STACK;
     }

@@ -23,7 +23,11 @@ void pm_isr08();
 void pm_isr21();
 extern FarAddr pm_chain08, pm_chain21;
 ASM_LINK void pm_after_eoi(IsrFrame* f);
+// In the signature block, at PM_ROTOR_PORT_AT: the port the rotor output
+// uses (1 to 4), 0 when it is off; the driver refuses to share it.
+extern uint8_t pm_rotor_port;
 }
+inline constexpr uint16_t PM_ROTOR_PORT_AT = 35;
 
 // The mark behind the partner signature that tells a copy of PELLUMAR.
 inline constexpr uint16_t PM_MARK_AT = 27;

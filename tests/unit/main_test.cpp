@@ -163,6 +163,34 @@ TEST_F(Main, PartnerSignatureMustMatchInAllSeventeenBytes)
     }
 }
 
+// A predictor whose rotor uses the transceiver's port: the installation
+// halts; on another port, or with no rotor, it goes on.
+TEST_F(Main, RotorPortIsNeverTheTransceiversPort)
+{
+    struct {
+        const char* mark;
+        uint8_t rotor_port, trx_port;
+        bool refused;
+    } cases[] = {
+        {"PELLUMAR", 1, 1, true},
+        {"PELLUMAR", 2, 2, true},
+        {"PELLUMAR", 2, 1, false},
+        {"PELLUMAR", 0, 1, false},
+        {"PELLUMAX", 1, 1, false},   // another predictor: its block says nothing of a rotor
+    };
+    for (const auto& c : cases) {
+        SetUp();
+        for (uint16_t i = 0; i < 8; ++i) far_wr8(far_add(PARTNER_ENTRY, (uint16_t)(27 + i)), (uint8_t)c.mark[i]);
+        far_wr8(far_add(PARTNER_ENTRY, 35), c.rotor_port);
+        st.com.port = c.trx_port;
+        Ended e = run();
+        std::string msg = "Rotor port " + std::to_string(c.rotor_port) + " is the transceiver's port\nInstallation halted\n";
+        EXPECT_EQ(e.status, c.refused ? 1 : 0) << c.mark << " " << (int)c.rotor_port;
+        EXPECT_EQ(pc::s.out.find(msg) != std::string::npos, c.refused) << pc::s.out;
+        EXPECT_EQ(setupcom_calls, c.refused ? 0 : 1);
+    }
+}
+
 TEST_F(Main, InstallsWithTheDefaults)
 {
     const Ended e = run();

@@ -121,6 +121,29 @@ TEST(PassTable, BrokenTablesAreRefusedWithTheReason)
     EXPECT_NE(error.find("no-such-pass.csv: cannot read"), std::string::npos) << error;
 }
 
+// The azimuth column, for the rotor: between two ticks it goes the short
+// way round, across north too.
+TEST(PassTable, AzimuthAcrossNorth)
+{
+    std::string text = "# rise_s: -300\n# culmination_s: 0\n# set_s: 300\n# max_elevation_deg: 80\n"
+                       "# t0_s: -400\n# ticks_per_s: 18.2065\n# band1_hz: 145990000\n# band2_hz: 437800000\n"
+                       "tick,t_from_tca_s,elevation_deg,range_rate_m_s,f1_true_hz,f2_true_hz,azimuth_deg\n"
+                       "0,-400,1,0,0,0,358\n1,-399.95,1,0,0,0,2\n2,-399.9,1,0,0,0,6\n3,-399.85,1,0,0,0,354\n";
+    std::string path = temp_path("azimuth.csv");
+    spit(path, text);
+    pass ps;
+    std::string error;
+    ASSERT_TRUE(load(path, ps, error)) << error;
+    std::remove(path.c_str());
+    double tick = 1 / TICKS_PER_S;
+    EXPECT_NEAR(azimuth_at(ps, -400 + 0.5 * tick), 0, 1e-9);
+    EXPECT_NEAR(azimuth_at(ps, -400 + 0.25 * tick), 359, 1e-9);
+    EXPECT_NEAR(azimuth_at(ps, -400 + 2 * tick), 6, 1e-9);
+    EXPECT_NEAR(azimuth_at(ps, -400 + 2.5 * tick), 0, 1e-9);   // 6 to 354 the short way
+    ps = load_or_die("iss-high");
+    EXPECT_EQ(ps.az_deg.size(), ps.rate_m_s.size());
+}
+
 TEST(PassModel, ScheduleFileHoldsPeriodCountAndLittleEndianDoubles)
 {
     pass ps = load_or_die("iss-high");

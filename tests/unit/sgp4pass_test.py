@@ -41,7 +41,7 @@ class Independent:
         self.lat = lat
 
     def at(self, t_s):
-        """(elevation deg, range km), t_s seconds after the epoch."""
+        """(elevation deg, range km, azimuth deg), t_s seconds after the epoch."""
         jd, fr = self.sat.jdsatepoch, self.sat.jdsatepochF + t_s / 86400.0
         err, r, _ = self.sat.sgp4(jd, fr)
         assert err == 0
@@ -51,7 +51,10 @@ class Independent:
         up = (math.cos(self.lat) * math.cos(lam), math.cos(self.lat) * math.sin(lam), math.sin(self.lat))
         d = [r[i] - st[i] for i in range(3)]
         rng = math.sqrt(sum(x * x for x in d))
-        return math.degrees(math.asin(sum(d[i] * up[i] for i in range(3)) / rng)), rng
+        east = (-math.sin(lam), math.cos(lam), 0.0)
+        north = (-math.sin(self.lat) * math.cos(lam), -math.sin(self.lat) * math.sin(lam), math.cos(self.lat))
+        az = math.degrees(math.atan2(sum(d[i] * east[i] for i in range(3)), sum(d[i] * north[i] for i in range(3))))
+        return math.degrees(math.asin(sum(d[i] * up[i] for i in range(3)) / rng)), rng, az % 360.0
 
 
 def scan(model, a, b):
@@ -114,6 +117,18 @@ class PassModel(unittest.TestCase):
         # Closest approach is found to 0.1 ms, within 2 cm/s of the zero.
         self.assertAlmostEqual(sgp4pass.look(p.sat, p.station, p.tca)[2], 0.0, delta=2e-5)
 
+    def test_azimuth_against_the_independent_frame(self):
+        # Over the 87 degree pass the azimuth swings by half a turn near the
+        # top; away from the zenith both frames agree to a hundredth of a degree.
+        p = self.found["iss-high"]
+        model = self.independent(self.entries["iss-high"])
+        for dt in (-300.0, -120.0, -30.0, 30.0, 120.0, 300.0):
+            t = p.tca + dt
+            diff = (sgp4pass.azimuth(p.sat, p.station, t) - model.at(t)[2] + 180.0) % 360.0 - 180.0
+            self.assertLess(abs(diff), 0.01, msg=dt)
+        rise, set_ = (sgp4pass.azimuth(p.sat, p.station, x) for x in (p.rise, p.set))
+        self.assertGreater(abs((set_ - rise + 180.0) % 360.0 - 180.0), 150.0)
+
     def test_the_pass_is_lopsided_as_on_the_turning_earth(self):
         # Rise and set lie at different distances from closest approach, and
         # the range rates there differ: a non-turning Earth gives neither.
@@ -124,6 +139,7 @@ class PassModel(unittest.TestCase):
         self.assertGreater(abs(rate_rise + rate_set), 0.01)
 
     def test_schedule_and_truth_files(self):
+        p = self.found["iss-high"]
         with tempfile.TemporaryDirectory() as d:
             sched, truth = os.path.join(d, "s.bin"), os.path.join(d, "t.csv")
             with open(os.devnull, "w") as quiet:
@@ -136,12 +152,13 @@ class PassModel(unittest.TestCase):
             self.assertEqual(rc, 0)
             rows = [l.strip().split(",") for l in open(truth) if not l.startswith("#")]
             self.assertEqual(rows[0], ["tick", "t_from_tca_s", "elevation_deg", "range_rate_m_s",
-                                       "f1_true_hz", "f2_true_hz"])
+                                       "f1_true_hz", "f2_true_hz", "azimuth_deg"])
             rows = rows[1:]
             self.assertEqual(len(rows), int(20 * sgp4pass.TICKS_PER_S) + 1)
             self.assertAlmostEqual(float(rows[0][1]), -10.0, places=3)
             self.assertLess(float(rows[0][3]), 0)
             self.assertGreater(float(rows[-1][3]), 0)
+            self.assertAlmostEqual(float(rows[5][6]), sgp4pass.azimuth(p.sat, p.station, p.tca - 10.0 + 5 / sgp4pass.TICKS_PER_S), places=3)
             # Band 2, the downlink: what the station receives of 437.800 MHz
             # sent by the satellite. Band 1, the uplink: what the station
             # transmits so that the satellite receives 145.990 MHz. Approaching

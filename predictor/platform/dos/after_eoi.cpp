@@ -2,6 +2,7 @@
 // stack: interrupts on, the interrupted program's coprocessor state saved
 // around it.
 #include "predictor/platform/entries.h"
+#include "predictor/rotor_work.h"
 #include "predictor/track.h"
 #include "platform/cpu.h"
 #include "platform/fpu.h"
@@ -12,7 +13,9 @@ extern "C" ASM_LINK void pm_after_eoi(IsrFrame*)
 {
     irq_enable();
     fpu_save(fpu_area);
-    pm_work(bios_ticks());
+    const uint32_t count = bios_ticks();
+    pm_work(count);
+    if (pm_rotor_port) pm_after_work(count);   // the rotor output, when kept
     fpu_restore(fpu_area);
     irq_disable();
 }

@@ -13,6 +13,8 @@ pm_isr63:
     .fill 7, 1, 0
     .ascii "Quandrel+Pellumar"   // offset 10
     .ascii "PELLUMAR"            // offset 27: this program's own mark
+    .globl pm_rotor_port
+pm_rotor_port:                   // offset 35: the rotor's port, 0 for none
     .byte 0
 2:  iret
 

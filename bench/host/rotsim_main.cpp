@@ -1,0 +1,63 @@
+// The rotor simulator as a program of its own, for trying DOSBox or a
+// tracking program by hand:
+//   rotsim [--port N] [--easycomm] [--speed DEG_S] [--range 360|450]
+//          [--scale F] [--silent] [--log FILE]
+// Prints the port it listens on, then runs until interrupted; every 5
+// seconds it prints where the antennas point.
+#include <chrono>
+#include <csignal>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <thread>
+#include "bench/host/rotsim.h"
+
+namespace {
+volatile std::sig_atomic_t quit = 0;
+void on_signal(int) { quit = 1; }
+
+int usage()
+{
+    std::fprintf(stderr, "usage: rotsim [--port N] [--easycomm] [--speed DEG_S] [--range 360|450] "
+                         "[--scale F] [--silent] [--log FILE]\n");
+    return 2;
+}
+}  // namespace
+
+int main(int argc, char** argv)
+{
+    bench::RotSimOptions opt;
+    for (int i = 1; i < argc; i++) {
+        const char* a = argv[i];
+        bool has_next = i + 1 < argc;
+        if (!std::strcmp(a, "--port") && has_next) opt.port = std::atoi(argv[++i]);
+        else if (!std::strcmp(a, "--easycomm")) opt.proto = bench::RotProto::easycomm;
+        else if (!std::strcmp(a, "--speed") && has_next) opt.speed = std::atof(argv[++i]);
+        else if (!std::strcmp(a, "--range") && has_next) opt.range = std::atof(argv[++i]);
+        else if (!std::strcmp(a, "--scale") && has_next) opt.time_scale = std::atof(argv[++i]);
+        else if (!std::strcmp(a, "--silent")) opt.silent = true;
+        else if (!std::strcmp(a, "--log") && has_next) opt.log_path = argv[++i];
+        else return usage();
+    }
+    if (opt.speed <= 0 || (opt.range != 360 && opt.range != 450) || opt.time_scale <= 0) return usage();
+    std::signal(SIGINT, on_signal);
+    std::signal(SIGTERM, on_signal);
+    bench::RotSim sim(opt);
+    if (!sim.listening()) {
+        std::fprintf(stderr, "rotsim: cannot listen on 127.0.0.1:%d\n", opt.port);
+        return 1;
+    }
+    std::printf("%d\n", sim.port());
+    std::fflush(stdout);
+    for (int n = 1; !quit; n++) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(100));
+        if (n % 50 == 0) {
+            double az, el;
+            sim.position(sim.now(), &az, &el);
+            std::printf("%.1f s: az %.1f el %.1f\n", sim.now(), az, el);
+            std::fflush(stdout);
+        }
+    }
+    sim.stop();
+    return 0;
+}
