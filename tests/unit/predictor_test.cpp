@@ -15,6 +15,7 @@
 #include "orbit/pass.h"
 #include "orbit/time.h"
 #include "predictor/options.h"
+#include "predictor/platform/host/hook.h"
 #include "predictor/startup.h"
 #include "predictor/track.h"
 
@@ -148,18 +149,9 @@ struct Machine {
 
     void tick()
     {
-        const uint32_t target = count + 1;
-        const pm_table* t = pm_live;
-        if (t && !pm_date_new && target - t->tb < t->tn && target % pm_period == 0) {
-            double v;
-            std::memcpy(&v, t->rate[target - t->tb], 8);
-            got.push_back({target, v, seq});
-        }
-        count = target == DAY_TICKS ? 0 : target;
+        const pm_tick_result r = pm_hook_tick(&count);
+        if (r.delivered) got.push_back({r.tick, r.rate, seq});
         ++seq;
-        pm_adv = count - pm_seen;
-        pm_seen = count;
-        if (pm_due(count)) pm_work(count);
     }
     void run(uint32_t n)
     {
