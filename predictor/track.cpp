@@ -184,11 +184,11 @@ void pm_work(uint32_t count)
         pm.s_n = 0;
     }
     if (pm.s_n == 3 && (int32_t)need >= pm.s_pos[0] && (int32_t)need < pm.s_pos[2] - (int32_t)LEAD_TICKS) {
-        pm_wake = (uint32_t)(pm.s_pos[2] - (int32_t)LEAD_TICKS - 1);
+        pm_wake = (uint32_t)(pm.s_pos[2] - (int32_t)LEAD_TICKS);
         return;
     }
     if (prepare(need)) {
-        pm_wake = (uint32_t)(pm.s_pos[2] - (int32_t)LEAD_TICKS - 1);
+        pm_wake = (uint32_t)(pm.s_pos[2] - (int32_t)LEAD_TICKS);
     } else if (pm.fault) {
         pm_live = nullptr;
         pm_wake = never;
