@@ -36,3 +36,7 @@ void bios_set_ticks(uint32_t ticks);
 // The equipment word at 0040:0010.
 void set_equipment_word(uint16_t w);
 
+
+// The low half of the processor's cycle counter (RDTSC: DOSBox's
+// pentium_slow; at core=normal and a fixed cycle count one instruction).
+uint32_t bench_cycles();
