@@ -40,13 +40,15 @@ report: build
 
 # What a work pass costs: the DOS build in DOSBox counted instruction by
 # instruction (also in $(BUILD)/passcost.md), what the orbit predictor
-# takes of a timer tick, then the host build.
+# takes of a timer tick, what the hotkeys add to a key's interrupt
+# ($(BUILD)/keycost.md), then the host build.
 # BENCH_ARGS passes options, e.g. BENCH_ARGS="--fifoless 10" for ten
 # minutes of the FIFO-less receiver beside the tracking driver.
 BENCH_ARGS ?=
 bench: build
 	$(BUILD)/checks/passcost --md $(BUILD)/passcost.md $(BENCH_ARGS)
 	$(BUILD)/checks/predcost
+	$(BUILD)/checks/keycost --md $(BUILD)/keycost.md
 	@if [ -x $(BUILD)/checks/bench_pass ]; then $(BUILD)/checks/bench_pass; fi
 
 clean:

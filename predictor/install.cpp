@@ -10,6 +10,8 @@
 #include "platform/fpu.h"
 #include "platform/vectors.h"
 #include "predictor/options.h"
+#include "predictor/keys.h"
+#include "predictor/platform/keys_hook.h"
 #include "predictor/platform/entries.h"
 #include "predictor/startup.h"
 #include "predictor/track.h"
@@ -73,6 +75,7 @@ int main(int argc, char** argv)
     }
     if (o.help) {
         out_str(pm_help);
+        keys_help();
         return 1;
     }
     switch (resident_predictor()) {
@@ -142,6 +145,7 @@ int main(int argc, char** argv)
     dos_setvec(VEC_PIT, entry_addr(pm_isr08));
     if (pm_period == 1) out_str("Resident: a range rate every tick while the satellite is up\n");
     else out_printf("Resident: a range rate every %u ticks while the satellite is up\n", pm_period);
+    keys_install();
     dos_free_environment();
     keep_resident(0);
 }

@@ -35,6 +35,10 @@ bool dos_set_date(uint16_t y, uint8_t mo, uint8_t d);
 void bios_set_ticks(uint32_t ticks);
 // The equipment word at 0040:0010.
 void set_equipment_word(uint16_t w);
+// Masks (masked nonzero) or unmasks hardware interrupt line irq (0 to 7) at
+// the master interrupt controller. A serial port's line masked holds its
+// transmit interrupts back, so the bytes queued for it stay queued.
+void pic_mask(uint8_t irq, uint8_t masked);
 
 
 // The low half of the processor's cycle counter (RDTSC: DOSBox's

@@ -7,7 +7,7 @@
 #   check_package.sh DIST DOSBIN SOURCE
 set -u
 dist=$1 dosbin=$2 src=$3
-files="PELLUMAR.COM SINTROVA.COM SEREXT.COM AMATEUR.TLE SINTROVA.TXT STATION.BAT"
+files="PELLUMAR.COM SINTROVA.COM SEREXT.COM SINCMD.COM AMATEUR.TLE SINTROVA.TXT STATION.BAT"
 fail=0
 bad() { echo "FAIL: $*"; fail=1; }
 tmp=$(mktemp -d) || exit 1
@@ -20,6 +20,7 @@ done
 cmp -s "$dist/SINTROVA.COM" "$dosbin/SINTROVA.COM" || bad "SINTROVA.COM is not the build's"
 cmp -s "$dist/SEREXT.COM" "$dosbin/SEREXT.COM" || bad "SEREXT.COM is not the build's"
 cmp -s "$dist/PELLUMAR.COM" "$dosbin/PELLUMAR.COM" || bad "PELLUMAR.COM is not the build's"
+cmp -s "$dist/SINCMD.COM" "$dosbin/SINCMD.COM" || bad "SINCMD.COM is not the build's"
 cmp -s "$dist/SEREXT.COM" "$dosbin/SXLOG.COM" && bad "SEREXT.COM is the bench's build with the call log"
 
 for t in SINTROVA.TXT STATION.BAT AMATEUR.TLE; do

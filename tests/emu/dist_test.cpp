@@ -19,7 +19,7 @@ namespace {
 std::string put_package(Station& s)
 {
     const std::string dist = SINTROVA_DIST_DIR;
-    for (const char* f : {"PELLUMAR.COM", "SINTROVA.COM", "SEREXT.COM", "AMATEUR.TLE", "STATION.BAT"}) {
+    for (const char* f : {"PELLUMAR.COM", "SINTROVA.COM", "SEREXT.COM", "SINCMD.COM", "AMATEUR.TLE", "STATION.BAT"}) {
         if (!std::filesystem::exists(dist + "/" + f)) return "no package: " + dist;
         put_file(s.folder(), dist + "/" + f, f);
     }
@@ -53,6 +53,10 @@ TEST(Package, StationBatchStartsTheStation)
     s.line("CALL STATION.BAT");   // its messages go to the screen
     s.screen_dump("SCR");
     s.peek("IT", "itflag", 0, 2);
+    // A range rate of 1.5e-6, and the display at the driver's next cycle.
+    s.line("PROBE RR 3EB92A737110E454 > NUL");
+    s.line("PROBE WAIT 60");
+    s.screen_dump("SHOWN");
     auto r = s.go();
     ASSERT_FALSE(r.timed_out) << r.log;
 
@@ -66,10 +70,21 @@ TEST(Package, StationBatchStartsTheStation)
                           "Installation completed; base freqs are 145900000, 435300000\n"),
               std::string::npos)
         << screen;
-    EXPECT_EQ(trx_joined(s.trx().commands()),
+    EXPECT_EQ(trx_joined(s.trx().commands()).substr(0, 55),
               "IF;DC0;MD4;FN0;FA00145900000;DC1;MD4;FN0;FA00435300000;");
     // Band 1 is the station's uplink: corrected as a transmit frequency.
     EXPECT_EQ(s.peeked_le("IT"), 1u);
+
+    // STATION.BAT turned the display on: band 2 with its shift, updating
+    // continuous, both bands, band 1 inverted (I).
+    sc = s.screen("SHOWN");
+    ASSERT_TRUE(sc.valid());
+    EXPECT_EQ(sc.ch(4, 58), 'S');
+    EXPECT_EQ(sc.text(4, 60, 12), "    .   .  0");
+    EXPECT_EQ(sc.text(5, 60, 12), " 435.300.000");
+    EXPECT_EQ(sc.text(6, 60, 12), "    .  -.652");
+    EXPECT_EQ(sc.text(7, 60, 12), " 435.299.348");
+    EXPECT_EQ(sc.text(7, 73, 3), "U&I");
 }
 
 // Started again, as from an AUTOEXEC.BAT run twice: the running driver
