@@ -64,12 +64,16 @@ TEST(Package, StationBatchStartsTheStation)
     ASSERT_TRUE(sc.valid());
     const std::string screen = screen_text(sc);
     EXPECT_NE(screen.find("Satellite: ISS (ZARYA), catalogue number 25544\n"), std::string::npos) << screen;
-    EXPECT_NE(screen.find("Resident: a range rate every tick while the satellite is up\n"
-                          "SEREXT: serving COM1 at 3F8h, IRQ 4 (16550A, FIFO used)\n"
-                          "Sintrova 1.3 installation started, co-processor will be used\n"
-                          "Installation completed; base freqs are 145900000, 435300000\n"),
-              std::string::npos)
-        << screen;
+    // In the order loaded (the status display covers the right of rows 4
+    // to 7 by the time the screen is read).
+    size_t at = 0;
+    for (const char* line : {"Resident: a range rate every tick while the satellite is up",
+                             "SEREXT: serving COM1 at 3F8h, IRQ 4 (16550A, FIFO used)",
+                             "Sintrova 1.3 installation started, co-processor will be used\n",
+                             "Installation completed; base freqs are 145900000, 435300000\n"}) {
+        at = screen.find(line, at);
+        ASSERT_NE(at, std::string::npos) << line << "\n" << screen;
+    }
     EXPECT_EQ(trx_joined(s.trx().commands()).substr(0, 55),
               "IF;DC0;MD4;FN0;FA00145900000;DC1;MD4;FN0;FA00435300000;");
     // Band 1 is the station's uplink: corrected as a transmit frequency.
