@@ -7,14 +7,22 @@ REM section 5 of SINTROVA.TXT.
 
 REM 0. An antenna rotor on a port of its own (COM2 here) needs a second
 REM    copy of the serial-BIOS extension, loaded before the predictor,
-REM    which is then given the rotor's options (SINTROVA.TXT, section 15,
+REM    which is then given the rotor's options (SINTROVA.TXT, section 16,
 REM    for example /rp=2 /rr=450). Remove the REM to use it:
 REM SEREXT 2
 REM IF ERRORLEVEL 1 ECHO No serial-BIOS extension for the rotor on COM2.
 
-REM 1. The orbit predictor (Pellumar with Quandrel): load it here as its
-REM    own manual says.
+REM 1. The orbit predictor with the element sets (AMATEUR.TLE here: put a
+REM    current file in its place), the satellite and the station: latitude
+REM    and longitude in degrees (north and east positive), height in
+REM    metres. The DOS clock must keep UTC (or give /utc=, section 15).
+REM    Status 2: it is resident already, which is as good.
+PELLUMAR /tle=AMATEUR.TLE /sat=25544 /lat=47.0707 /lon=15.4395 /alt=360
+IF ERRORLEVEL 3 GOTO NOPRED
+IF ERRORLEVEL 2 GOTO SEREXT
+IF ERRORLEVEL 1 GOTO NOPRED
 
+:SEREXT
 REM 2. The serial-BIOS extension for the transceiver's port (COM1 here).
 REM    Status 3: the port is served already, which is as good.
 SEREXT 1
@@ -39,6 +47,10 @@ GOTO END
 :RUNNING
 ECHO Sintrova was running already and took what it could: the options it
 ECHO refused are set only at installation (SINTROVA.TXT, sections 4 and 5).
+GOTO END
+
+:NOPRED
+ECHO The orbit predictor did not load: see SINTROVA.TXT, section 15.
 GOTO END
 
 :NOSEREXT

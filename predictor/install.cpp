@@ -27,12 +27,16 @@ enum : uint16_t { SIG_AT = 10, SIG_LEN = 17, FILE_ROOM = 18000 };
 static char text[FILE_ROOM + 1];
 static char report[700];
 
-static int refuse(const char* fmt, const char* a = "", const char* b = "")
+// Exit statuses: 1 for every refusal but one; 2 when a copy is resident
+// already, which a start-up file run twice takes as success.
+enum : int { END_REFUSED = 1, END_RESIDENT = 2 };
+
+static int refuse(const char* fmt, const char* a = "", const char* b = "", int status = END_REFUSED)
 {
     out_str("PELLUMAR: ");
     out_printf(fmt, a, b);
     out_str("\n");
-    return 1;
+    return status;
 }
 
 static bool same(FarAddr a, FarAddr b, uint16_t n)
@@ -97,7 +101,7 @@ int main(int argc, char** argv)
         return 1;
     }
     switch (resident_predictor()) {
-    case 1: return refuse("already resident");
+    case 1: return refuse("already resident", "", "", END_RESIDENT);
     case 2: return refuse("another predictor is resident behind INT 63h");
     default: break;
     }
@@ -171,8 +175,8 @@ int main(int argc, char** argv)
     dos_setvec(VEC_PARTNER, entry_addr(pm_isr63));
     dos_setvec(VEC_DOS, entry_addr(pm_isr21));
     dos_setvec(VEC_PIT, entry_addr(pm_isr08));
-    out_str(pm_period == 1 ? "Resident: a range rate every tick while the satellite is up\n"
-                           : "Resident: a range rate every few ticks while the satellite is up\n");
+    if (pm_period == 1) out_str("Resident: a range rate every tick while the satellite is up\n");
+    else out_printf("Resident: a range rate every %u ticks while the satellite is up\n", pm_period);
     keys_install();
     dos_free_environment();
     if (!pm_rot.on) keep_resident(0);

@@ -17,7 +17,7 @@ const char pm_help[] =
     "             from 3 minutes before it gets there\n"
     "  /keys=x    the hotkeys' shift keys: ca Ctrl+Alt (default), cs Ctrl+Shift,\n"
     "             as Alt+Shift, or off (no hotkeys)\n"
-    "  /rp=n      point the antennas: a rotor on COM n (its options: SINTROVA.TXT, section 15)\n"
+    "  /rp=n      a rotor on COM n points the antennas (SINTROVA.TXT, section 16)\n"
     "  /?         this help\n"
     "Load it before or after SINTROVA; it refuses a second copy.\n";
 
