@@ -13,7 +13,9 @@
 #          driver and everything it links stay -msoft-float.
 # add_com(<NAME> LIBS <names...>)
 #   links the DOS objects of the named libraries into <NAME>.COM (and
-#   <NAME>.elf, whose symbol table gives the offsets of the fields).
+#   <NAME>.elf, whose symbol table gives the offsets of the fields); the
+#   target <NAME>_com keeps the list in its property COM_LIBS, for the
+#   checks that read the objects again.
 
 set(DOS_CXX_FLAGS
     -m16 -march=i386 -Os -fomit-frame-pointer -malign-data=abi -ffreestanding -fno-exceptions -fno-rtti -fno-pic
@@ -71,6 +73,7 @@ function(add_com name)
         COMMAND_EXPAND_LISTS
         VERBATIM)
     add_custom_target(${name}_com ALL DEPENDS ${com})
+    set_property(TARGET ${name}_com PROPERTY COM_LIBS ${C_LIBS})
     # The link names object files; make must also build their libraries first.
     add_dependencies(${name}_com ${objlibs})
 endfunction()

@@ -5,11 +5,8 @@ sintrova_test(help_test SOURCES unit/help_test.cpp LIBS cli)
 sintrova_test(options2_test SOURCES unit/options2_test.cpp LIBS cli)
 
 # The parsers of the DOS build, run in DOSBox through a small probe program.
-sintrova_library(cli_probe TRANSIENT dos/cli_probe.cpp ${CMAKE_SOURCE_DIR}/core/state.cpp
-    ${CMAKE_SOURCE_DIR}/core/basefreq.cpp)
-add_com(CLIPROBE LIBS cli_probe cli cli_args serial runtime platform)
-# The link step names the object files, not their targets.
-add_dependencies(CLIPROBE_com cli_probe_transient cli_transient cli_args_transient serial_resident serial_transient runtime_resident runtime_transient platform_resident platform_transient)
+sintrova_library(cli_probe TRANSIENT dos/cli_probe.cpp)
+add_com(CLIPROBE LIBS cli_probe core_state core_basefreq cli cli_args serial runtime platform)
 sintrova_test(cli_emu_test SOURCES emu/cli_emu_test.cpp LIBS bench_host cli)
 add_dependencies(cli_emu_test CLIPROBE_com)
 

@@ -7,13 +7,9 @@ sintrova_test(context_test SOURCES unit/context_test.cpp LIBS resident core)
 sintrova_library(selfcheck_prog TRANSIENT dos/selfcheck.cpp dos/selfcheck_run.cpp)
 add_library(fpu_probe_transient OBJECT dos/fpu_probe.S)
 set_target_properties(fpu_probe_transient PROPERTIES COMPILE_OPTIONS "-m16")
-sintrova_library(selfcheck_core RESIDENT
-    ${CMAKE_SOURCE_DIR}/core/doppler.cpp ${CMAKE_SOURCE_DIR}/core/softmul.cpp
-    ${CMAKE_SOURCE_DIR}/core/state.cpp ${CMAKE_SOURCE_DIR}/core/context.cpp
-    ${CMAKE_SOURCE_DIR}/resident/fpvec.cpp)
-add_com(SELFCHK LIBS selfcheck_core selfcheck_prog fpu_probe runtime platform)
+add_com(SELFCHK LIBS core_doppler resident_fpvec selfcheck_prog fpu_probe runtime platform)
 sintrova_test(selfcheck_test SOURCES emu/selfcheck_test.cpp dos/selfcheck_run.cpp
-    LIBS bench_host "$<LINK_GROUP:RESCAN,core,resident>")
+    LIBS bench_host resident)
 add_dependencies(selfcheck_test SELFCHK_com)
 
 # x87 instructions in the DOS build only in the coprocessor routines; the

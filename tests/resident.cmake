@@ -28,9 +28,6 @@ add_dependencies(resident_emu_test SINTROVA_com REGWATCH_com SEREXT_com PARTNER_
 # (SVCRACE.COM: the driver's handler and Doppler computation, linked in).
 sintrova_library(svcrace_prog TRANSIENT dos/svcrace.cpp)
 set_target_properties(svcrace_prog PROPERTIES EXCLUDE_FROM_ALL TRUE)
-add_library(svcrace_isr_transient OBJECT ${CMAKE_SOURCE_DIR}/resident/platform/dos/isr64.S)
-target_include_directories(svcrace_isr_transient PRIVATE ${CMAKE_SOURCE_DIR})
-set_target_properties(svcrace_isr_transient PROPERTIES COMPILE_OPTIONS "-m16")
-add_com(SVCRACE LIBS selfcheck_core svcrace_prog svcrace_isr runtime platform)
+add_com(SVCRACE LIBS core_doppler resident_fpvec svcrace_prog resident_isr64 runtime platform)
 sintrova_test(service_race_test SOURCES emu/service_race_test.cpp LIBS bench_host)
 add_dependencies(service_race_test SVCRACE_com PARTNER_com PROBE_com)

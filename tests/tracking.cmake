@@ -5,19 +5,20 @@ add_library(fake_serial STATIC ${CMAKE_CURRENT_SOURCE_DIR}/support/fake_serial.c
 target_include_directories(fake_serial PUBLIC ${CMAKE_SOURCE_DIR})
 target_link_libraries(fake_serial PUBLIC platform_host GTest::gtest)
 
-# The core, the serial layer and the context routines call one another.
-set(TRACKING_LIBS "$<LINK_GROUP:RESCAN,core,serial,resident>")
+# The resident framework (the context routines, the link start-up) with the
+# core and the serial layer under it.
+set(TRACKING_LIBS resident)
 
 sintrova_test(serial_test SOURCES ${CMAKE_CURRENT_SOURCE_DIR}/unit/serial_test.cpp LIBS ${TRACKING_LIBS} fake_serial)
 sintrova_test(trx_test SOURCES ${CMAKE_CURRENT_SOURCE_DIR}/unit/trx_test.cpp LIBS ${TRACKING_LIBS} fake_serial)
 sintrova_test(display_test SOURCES ${CMAKE_CURRENT_SOURCE_DIR}/unit/display_test.cpp LIBS core)
 sintrova_test(setupcom_test SOURCES ${CMAKE_CURRENT_SOURCE_DIR}/unit/setupcom_test.cpp LIBS ${TRACKING_LIBS} fake_serial)
 sintrova_test(work_test SOURCES ${CMAKE_CURRENT_SOURCE_DIR}/unit/work_test.cpp LIBS ${TRACKING_LIBS} fake_serial)
-# The work pass once more, compiled here under the undefined-behaviour
-# sanitizer, which aborts on a signed overflow (its own copy of work.cpp
-# takes the place of the core's).
+# The work pass once more under the undefined-behaviour sanitizer, which
+# aborts on a signed overflow (the core's sanitized work pass takes the
+# place of its own).
 sintrova_test(work_ub_test SOURCES ${CMAKE_CURRENT_SOURCE_DIR}/unit/work_ub_test.cpp
-    ${CMAKE_SOURCE_DIR}/core/work.cpp LIBS ${TRACKING_LIBS} fake_serial)
+    LIBS core_work_ubsan ${TRACKING_LIBS} fake_serial)
 target_compile_options(work_ub_test PRIVATE -fsanitize=undefined -fno-sanitize-recover=undefined)
 target_link_options(work_ub_test PRIVATE -fsanitize=undefined)
 sintrova_test(station_test SOURCES ${CMAKE_CURRENT_SOURCE_DIR}/unit/station_test.cpp LIBS ${TRACKING_LIBS} fake_serial)
