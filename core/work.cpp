@@ -58,8 +58,11 @@ static void tune(int32_t by)
     if (st.bflag == o || st.bflag == 2) move((uint16_t)o, st.invflag ? -by : by);
 }
 
-static void execute(uint8_t code)
+// True when the command left band 2's recompute to phase 0 of this same
+// pass, which computes band 2 afresh anyway (all but old_freq).
+static bool execute(uint8_t code)
 {
+    bool left = false;
     st.step = 0;
     switch (code) {
     case CMD_DOWN_10: st.step = -10; break;
@@ -84,7 +87,10 @@ static void execute(uint8_t code)
         irq_enable();
         if (!base_ok(hz, st.IF[b], st.IF_offset[b])) break;
         st.base_freq[b] = hz;
-        recompute(b);
+        // Computing it twice in one pass would only lengthen the pass.
+        // (With fast tracking set up, the cycle may not be what follows.)
+        if (b == BAND2 && st.upd_phase == 0 && !(st.ft && st.uflag)) left = true;
+        else recompute(b);
         restart_shift(b);
         break;
     }
@@ -111,6 +117,7 @@ static void execute(uint8_t code)
     // sees 0 relies on them. The command also starts a cycle at once.
     st.upd_command = 0;
     st.icount = st.interval;
+    return left;
 }
 
 static int sends_run() { return st.uflag || st.forceflag; }
@@ -125,10 +132,13 @@ static bool fast_now()
            !(st.forceflag | st.base1flag | st.base2flag | st.bothflag);
 }
 
-static void phase_band2()
+static void phase_band2(bool recomputed)
 {
     st.upd_phase = 1;
     calc(BAND2);
+    // What the command's recompute would have set, from the same raw shift
+    // (band 2 always takes the shift as it is).
+    if (recomputed) st.old_freq[BAND2] = st.base_freq[BAND2] + (uint32_t)(int32_t)st.dop_hz;
     display(st.d_bnd);
     if (sends_run() && (st.bflag == 1 || st.bflag == 2 || st.base2flag || st.bothflag))
         update(BAND2, st.base2flag);
@@ -172,10 +182,11 @@ void sintrova_work()
     if (st.tx_len | st.tx_owed) trx_pending();
     // Read once: the service interrupt may store a newer code meanwhile.
     uint8_t code = *(volatile uint8_t*)&st.upd_command;
-    if (code) execute(code);
+    bool recomputed = false;
+    if (code) recomputed = execute(code);
     if (!only_counts()) {
         if (fast_now()) fast_step();
-        else if (st.upd_phase == 0) phase_band2();
+        else if (st.upd_phase == 0) phase_band2(recomputed);
         else phase_band1();   // 20, or a phase out of range: end the cycle
     }
     xerror_restore();

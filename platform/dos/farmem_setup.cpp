@@ -39,3 +39,15 @@ void far_read(void* dst, FarAddr src, uint16_t n)
                  : "r"(src.seg)
                  : "memory");
 }
+
+uint16_t my_segment()
+{
+    uint16_t s;
+    asm("movw %%ds, %0" : "=r"(s));
+    return s;
+}
+
+FarAddr far_of(uint16_t seg, const void* own)
+{
+    return far_addr(seg, (uint16_t)(uint32_t)own);
+}
