@@ -1,7 +1,7 @@
 // passcost: the pass-cost benchmark of the DOS build (make bench).
 //
 //   passcost [--cycles N] [--md FILE] [--keep] [--partner "PROG ARGS"]
-//            [--fifoless MINUTES [--speedup S]]
+//            [--fifoless MINUTES [--speedup S] [--baud B] [--text T]]
 //
 // Runs SINTROVA.COM on the station bench in DOSBox (normal core, fixed N
 // cycles per millisecond, one cycle an instruction), with the coprocessor
@@ -13,7 +13,9 @@
 // functions, and the hold-off that the longest pass means on a 386SX at
 // 16 MHz and a 486DX at 33 MHz. With --fifoless it also runs the FIFO-less
 // receiver on COM2 for that many minutes of tracking (the PIT S times
-// faster: every part of the bench counts ticks) on both paths. Exit status
+// faster: every part of the bench counts ticks) on both paths, at B bit/s
+// (9600 unless given), with a base-frequency text every T ticks (none
+// unless given). Exit status
 // 0 when every run produced its figures, 2 when the bench could not run.
 #include <algorithm>
 #include <cstdio>
@@ -117,7 +119,7 @@ int main(int argc, char** argv)
     Options o;
     std::string md;
     double fifo_minutes = 0;
-    int speedup = 1;
+    int speedup = 1, fifo_speed = 9600, fifo_text = 0;
     for (int i = 1; i < argc; ++i) {
         if (!std::strcmp(argv[i], "--cycles") && i + 1 < argc) o.cycles = std::atoi(argv[++i]);
         else if (!std::strcmp(argv[i], "--md") && i + 1 < argc) md = argv[++i];
@@ -125,8 +127,10 @@ int main(int argc, char** argv)
         else if (!std::strcmp(argv[i], "--partner") && i + 1 < argc) o.partner = argv[++i];
         else if (!std::strcmp(argv[i], "--fifoless") && i + 1 < argc) fifo_minutes = std::atof(argv[++i]);
         else if (!std::strcmp(argv[i], "--speedup") && i + 1 < argc) speedup = std::max(1, std::atoi(argv[++i]));
+        else if (!std::strcmp(argv[i], "--baud") && i + 1 < argc) fifo_speed = std::atoi(argv[++i]);
+        else if (!std::strcmp(argv[i], "--text") && i + 1 < argc) fifo_text = std::max(0, std::atoi(argv[++i]));
         else {
-            std::fprintf(stderr, "usage: passcost [--cycles N] [--md FILE] [--keep] [--partner \"PROG ARGS\"] [--fifoless MINUTES [--speedup S]]\n");
+            std::fprintf(stderr, "usage: passcost [--cycles N] [--md FILE] [--keep] [--partner \"PROG ARGS\"] [--fifoless MINUTES [--speedup S] [--baud B] [--text T]]\n");
             return 2;
         }
     }
@@ -206,14 +210,17 @@ int main(int argc, char** argv)
             fo.ticks = (int)(fifo_minutes * 60 * 18.2065 + 0.5);
             fo.speedup = speedup;
             fo.coprocessor = p == 0;
+            fo.speed = fifo_speed;
+            fo.text_ticks = fifo_text;
             fo.keep = o.keep;
             job[p] = std::async(std::launch::async, [fo] { return run_fifoless(fo); });
         }
         for (int p = 0; p < 2; ++p) f[p] = job[p].get();
-        add("\nFIFO-less receiver on COM2 (9600 bit/s, FIFO off, DOSBox's nullmodem with rxdelay:0) while the "
-            "driver tracks at /ui=18, display on, both bands, a delivery a second: %.1f minutes of tracking "
-            "(%d ticks)",
-            fifo_minutes, (int)(fifo_minutes * 60 * 18.2065 + 0.5));
+        add("\nFIFO-less receiver on COM2 (%d bit/s, FIFO off, DOSBox's nullmodem with rxdelay:0) while the "
+            "driver tracks at /ui=18, display on, both bands, a delivery a second",
+            fifo_speed);
+        if (fifo_text) add(", a base-frequency text (19h) every %d ticks", fifo_text);
+        add(": %.1f minutes of tracking (%d ticks)", fifo_minutes, (int)(fifo_minutes * 60 * 18.2065 + 0.5));
         if (speedup > 1) add(", the PIT %d times faster (the stream %.1f minutes)", speedup, fifo_minutes / speedup);
         add(".\n\n| Path | Bytes received | Lost | Overruns | Band updates |\n|---|---|---|---|---|\n");
         for (int p = 0; p < 2; ++p) {

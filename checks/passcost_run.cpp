@@ -235,7 +235,7 @@ void write_schedule(const std::string& path, int values)
 FifoResult run_fifoless(const FifoOptions& o)
 {
     FifoResult res;
-    bench::LineFeed feed(960);   // 9600 bit/s, 10 bits a character
+    bench::LineFeed feed(o.speed / 10);   // 10 bits a character
     if (!feed.port()) {
         res.error = "no listener for COM2";
         return res;
@@ -258,14 +258,14 @@ FifoResult run_fifoless(const FifoOptions& o)
     write_schedule(s.folder() + "/PASS.SCH", std::min(4000, o.ticks / 18 + 2));
     if (!o.coprocessor) s.line("PROBE NOFPU");
     s.line("SEREXT");
-    s.line("PARTNER PASS.SCH");
+    s.line(o.text_ticks ? "PARTNER PASS.SCH /B=" + std::to_string(o.text_ticks) : std::string("PARTNER PASS.SCH"));
     s.step("INST", "SINTROVA /ui=18");
     s.line("PROBE CALL 1C");
     s.line("PROBE WAIT 2");
     s.line("PROBE CALL 23");
     s.line("PROBE WAIT 2");
     if (o.speedup > 1) s.line("PROBE PIT " + bench::hex((uint32_t)(65536 / o.speedup)));
-    s.line("RXCOUNT 2 " + std::to_string(o.ticks) + " > RX.OUT");
+    s.line("RXCOUNT 2 " + std::to_string(o.ticks) + " " + std::to_string(o.speed) + " > RX.OUT");
     if (o.speedup > 1) s.line("PROBE PIT 0");
     auto r = s.go();
     feed.stop();

@@ -72,11 +72,14 @@ struct Options {
 
 PathResult run_path(bool coprocessor, const Options& o);
 
-// A foreground program on COM2 receives a steady 9600 bit/s stream, the
-// UART's FIFO off, while the driver tracks at /ui=18 with the display on
-// and both bands updated (the partner delivers once a second).
+// A foreground program on COM2 receives a steady stream (9600 bit/s
+// unless told), the UART's FIFO off, while the driver tracks at /ui=18
+// with the display on and both bands updated (the partner delivers once a
+// second, and posts a base-frequency text as often as told).
 struct FifoOptions {
     int cycles = 2667;
+    int speed = 9600;       // bit/s of the stream (10 bits a character)
+    int text_ticks = 0;     // a base-frequency text (19h) every that many ticks; 0: none
     int ticks = 10920;      // of tracking: 10 minutes at 18.2 ticks a second
     int speedup = 1;        // the PIT that much faster (every part counts ticks)
     bool coprocessor = true;
