@@ -39,12 +39,13 @@ report: build
 	$(BUILD)/tools/accuracy --md docs/accuracy.md --png docs/accuracy.png --work $(BUILD)
 
 # What a work pass costs: the DOS build in DOSBox counted instruction by
-# instruction (also in $(BUILD)/passcost.md), then the host build.
-# BENCH_ARGS passes options, e.g. BENCH_ARGS="--fifoless 10" for ten
+# instruction (also in $(BUILD)/passcost.md, and the figures of README.md's
+# Performance chapter rewritten), then the host build. BENCH_ARGS passes
+# options, e.g. BENCH_ARGS="--fifoless 10 --baud 14400 --text 23" for ten
 # minutes of the FIFO-less receiver beside the tracking driver.
 BENCH_ARGS ?=
 bench: build
-	$(BUILD)/checks/passcost --md $(BUILD)/passcost.md $(BENCH_ARGS)
+	$(BUILD)/checks/passcost --md $(BUILD)/passcost.md --readme README.md $(BENCH_ARGS)
 	@if [ -x $(BUILD)/checks/bench_pass ]; then $(BUILD)/checks/bench_pass; fi
 
 clean:

@@ -1,6 +1,6 @@
 // passcost: the pass-cost benchmark of the DOS build (make bench).
 //
-//   passcost [--cycles N] [--md FILE] [--keep] [--partner "PROG ARGS"]
+//   passcost [--cycles N] [--md FILE] [--readme FILE] [--keep] [--partner "PROG ARGS"]
 //            [--fifoless MINUTES [--speedup S] [--baud B] [--text T]]
 //
 // Runs SINTROVA.COM on the station bench in DOSBox (normal core, fixed N
@@ -16,7 +16,10 @@
 // faster: every part of the bench counts ticks) on both paths, at B bit/s
 // (9600 unless given), with a base-frequency text every T ticks (none
 // unless given). Exit status
-// 0 when every run produced its figures, 2 when the bench could not run.
+// With --readme the tables also go into that file, between the lines
+// README_BEGIN and README_END (the README's Performance chapter), so that
+// the figures it gives are those of the last run. Exit status 0 when every
+// run produced its figures, 2 when the bench could not run.
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
@@ -30,6 +33,29 @@
 using namespace passcost;
 
 namespace {
+
+const char README_BEGIN[] = "<!-- make bench writes the figures from here -->\n";
+const char README_END[] = "<!-- to here -->\n";
+
+// The text between the two marks replaced by `body`; false when the file
+// cannot be read or written or has no marks.
+bool rewrite_region(const std::string& path, const std::string& body)
+{
+    FILE* f = std::fopen(path.c_str(), "rb");
+    if (!f) return false;
+    std::string text;
+    char buf[4096];
+    for (size_t n; (n = std::fread(buf, 1, sizeof buf, f)) > 0;) text.append(buf, n);
+    std::fclose(f);
+    const size_t a = text.find(README_BEGIN);
+    const size_t b = a == std::string::npos ? a : text.find(README_END, a);
+    if (b == std::string::npos) return false;
+    text = text.substr(0, a + std::strlen(README_BEGIN)) + body + text.substr(b);
+    f = std::fopen(path.c_str(), "wb");
+    if (!f) return false;
+    const bool ok = std::fwrite(text.data(), 1, text.size(), f) == text.size();
+    return std::fclose(f) == 0 && ok;
+}
 
 // Clocks per instruction assumed for the hold-off times: the driver is
 // 16-bit code with 32-bit operands (an operand-size prefix on most
@@ -117,12 +143,13 @@ std::string num(uint32_t v)
 int main(int argc, char** argv)
 {
     Options o;
-    std::string md;
+    std::string md, readme;
     double fifo_minutes = 0;
     int speedup = 1, fifo_speed = 9600, fifo_text = 0;
     for (int i = 1; i < argc; ++i) {
         if (!std::strcmp(argv[i], "--cycles") && i + 1 < argc) o.cycles = std::atoi(argv[++i]);
         else if (!std::strcmp(argv[i], "--md") && i + 1 < argc) md = argv[++i];
+        else if (!std::strcmp(argv[i], "--readme") && i + 1 < argc) readme = argv[++i];
         else if (!std::strcmp(argv[i], "--keep")) o.keep = true;
         else if (!std::strcmp(argv[i], "--partner") && i + 1 < argc) o.partner = argv[++i];
         else if (!std::strcmp(argv[i], "--fifoless") && i + 1 < argc) fifo_minutes = std::atof(argv[++i]);
@@ -130,7 +157,7 @@ int main(int argc, char** argv)
         else if (!std::strcmp(argv[i], "--baud") && i + 1 < argc) fifo_speed = std::atoi(argv[++i]);
         else if (!std::strcmp(argv[i], "--text") && i + 1 < argc) fifo_text = std::max(0, std::atoi(argv[++i]));
         else {
-            std::fprintf(stderr, "usage: passcost [--cycles N] [--md FILE] [--keep] [--partner \"PROG ARGS\"] [--fifoless MINUTES [--speedup S] [--baud B] [--text T]]\n");
+            std::fprintf(stderr, "usage: passcost [--cycles N] [--md FILE] [--readme FILE] [--keep] [--partner \"PROG ARGS\"] [--fifoless MINUTES [--speedup S] [--baud B] [--text T]]\n");
             return 2;
         }
     }
@@ -200,6 +227,9 @@ int main(int argc, char** argv)
         SX16_CPI, SX16_MHZ, us(worst, SX16_MHZ, SX16_CPI), us(worst_driver, SX16_MHZ, SX16_CPI), DX33_CPI,
         DX33_MHZ, us(worst, DX33_MHZ, DX33_CPI), us(worst_driver, DX33_MHZ, DX33_CPI));
 
+    // The README takes the pass costs; a FIFO-less run's figures, which
+    // only some runs make, stay with this run's report.
+    const std::string tables = out;
     int status = 0;
     if (fifo_minutes > 0) {
         FifoResult f[2];
@@ -234,6 +264,10 @@ int main(int argc, char** argv)
         }
     }
     std::fputs(out.c_str(), stdout);
+    if (!readme.empty() && !rewrite_region(readme, tables)) {
+        std::fprintf(stderr, "passcost: cannot rewrite the figures in %s\n", readme.c_str());
+        return 2;
+    }
     if (!md.empty()) {
         FILE* fh = std::fopen(md.c_str(), "w");
         if (!fh) {
