@@ -99,6 +99,10 @@ struct drvstate {
     // band's newest frequency, once it is free: bit b for band b, bit b + 4
     // when it is to be sent its base frequency.
     uint8_t tx_owed;
+    // The band that goes first when both are owed: the one not sent last,
+    // so that on a line that frees more slowly than updates fall due the
+    // bands take turns.
+    uint8_t tx_turn;
 };
 
 extern drvstate st;

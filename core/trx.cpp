@@ -8,7 +8,9 @@
 // any new block, so the rig never gets a cut command or two commands run
 // together. An update that finds the line still busy is not queued: the
 // band is marked owed, and once the line is free it gets one update with
-// the frequency it has then.
+// the frequency it has then. With both bands owed the one not sent last
+// goes first: a line that frees more slowly than updates fall due then
+// carries the bands in turn, however their turns fall against its pace.
 #include "core/trx.h"
 #include "core/state.h"
 #include "runtime/str.h"
@@ -21,8 +23,8 @@ static const uint16_t FREQ_CMD_LEN = 2 + FREQ_DIGITS + 1;
 
 uint16_t mode_cmd(char* buf, int16_t mode)
 {
-    // The modes the rig has a command for.
-    if (mode < 1 || mode > 7 || mode == 5 || mode == 6) return 0;
+    // The modes the rig has a command for: 1 to 4 and 7.
+    if ((uint16_t)(mode - 1) > 3u && mode != 7) return 0;
     buf[0] = 'M';
     buf[1] = 'D';
     buf[2] = (char)('0' + mode);
@@ -88,7 +90,7 @@ static uint32_t freq_to_send(uint16_t band, uint16_t use_base)
     return (uint32_t)hz;
 }
 
-static uint8_t owed_bits(uint16_t band, uint16_t use_base)
+static uint8_t owed_bits(unsigned band, unsigned use_base)
 {
     return (uint8_t)((1u | (use_base ? 0x10u : 0u)) << band);
 }
@@ -99,14 +101,15 @@ static uint8_t owed_bits(uint16_t band, uint16_t use_base)
 // the line busy is owed, not queued: when the line is free the band gets
 // one update with the frequency it has then, so that a band whose turn
 // always comes while the other band's update is still on the line is not
-// starved.
-static bool send_update(uint16_t band, uint16_t use_base, uint32_t hz)
+// starved. The band sent now goes second the next time both are owed.
+static bool send_update(unsigned band, unsigned use_base, uint32_t hz)
 {
     if (!trx_flush()) {
         st.tx_owed = (uint8_t)(st.tx_owed | owed_bits(band, use_base));
         return false;
     }
     st.tx_owed = (uint8_t)(st.tx_owed & ~owed_bits(band, 1));
+    st.tx_turn = (uint8_t)(1 - band);
 
     // A mode without a command sends the band selection alone: the rig
     // gets no byte that is not part of a command.
@@ -133,8 +136,11 @@ void track(uint16_t band)
 
 void trx_pending()
 {
-    if (!trx_flush() || !st.tx_owed) return;
-    uint16_t band = (st.tx_owed & 1) ? 0 : 1;
-    uint16_t use_base = (uint16_t)((st.tx_owed >> (band + 4)) & 1);
-    update(band, use_base);
+    if (!trx_flush()) return;
+    uint16_t owed = st.tx_owed;
+    if (!owed) return;
+    // The band whose turn it is, if it is owed, else the other one.
+    uint16_t band = st.tx_turn;
+    if (!((owed >> band) & 1)) band ^= 1;
+    update(band, (uint16_t)((owed >> band) & 0x10));
 }

@@ -16,7 +16,7 @@ void update(uint16_t band, uint16_t use_base);
 // nothing is left waiting.
 bool trx_flush();
 // Between updates: the rest of a block, then one owed band update once the
-// line has taken the rest.
+// line has taken the rest; with both bands owed, the one not sent last.
 void trx_pending();
 // As update(band, 0), but only when the frequency to send differs from the
 // one the band was last sent.

@@ -26,3 +26,7 @@ sintrova_test(fifoless_test SOURCES emu/fifoless_test.cpp LIBS passcost_run)
 foreach(prog SINTROVA SEREXT PARTNER PROBE RXCOUNT)
     add_dependencies(fifoless_test ${prog}_com)
 endforeach()
+
+# The rig stops reading and goes on: both bands get frequencies again.
+sintrova_test(stalled_line_test SOURCES emu/stalled_line_test.cpp LIBS soak_check bench_host)
+add_dependencies(stalled_line_test SINTROVA_com SEREXT_com PARTNER_com PROBE_com)

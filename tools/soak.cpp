@@ -15,11 +15,13 @@
 //   --cycles C          DOSBox's cycles setting ("fixed 10000")
 //   --out DIR           keep the transceiver's log and DOSBox's folder there
 //
-// Prints the simulated hours, the commands sent, malformed or cut commands,
-// lost updates, the foreground's file errors and DOSBox's "Overrun" lines.
-// Exit status 0 when nothing was malformed or off its band, the file work
-// had no error, DOSBox reported no overrun and every start succeeded; 1
-// otherwise; 2 when the bench could not run or the options are wrong.
+// Prints the simulated hours, the commands sent, each band's frequencies,
+// malformed or cut commands, lost updates, the foreground's file errors and
+// DOSBox's "Overrun" lines. Exit status 0 when nothing was malformed or off
+// its band, the file work had no error, DOSBox reported no overrun, every
+// start succeeded and, with both bands updated in every round, neither band
+// got less than a third of the frequencies; 1 otherwise; 2 when the bench
+// could not run or the options are wrong.
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -111,6 +113,12 @@ int main(int argc, char** argv)
                 r.driver_ticks, r.wall_s / 60);
     std::printf("  commands sent           %zu (frequencies: band 1 %zu, band 2 %zu)\n", r.cmds.commands,
                 r.cmds.freq[0], r.cmds.freq[1]);
+    size_t tracked = r.tracked[0] + r.tracked[1];
+    std::printf("  tracking frequencies    band 1 %zu (%.0f%%), band 2 %zu (%.0f%%)%s\n", r.tracked[0],
+                tracked ? 100.0 * r.tracked[0] / tracked : 0.0, r.tracked[1],
+                tracked ? 100.0 * r.tracked[1] / tracked : 0.0,
+                r.both_bands ? (r.shared() ? ": shared (a third or more each)" : ": NOT SHARED (less than a third)")
+                             : "");
     std::printf("  malformed or cut        %zu\n", r.cmds.malformed);
     for (const auto& e : r.cmds.examples) std::printf("                          \"%s\"\n", e.c_str());
     std::printf("  off-band frequencies    %zu (none may lie further than a Doppler shift from a base)\n",

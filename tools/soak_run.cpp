@@ -1,4 +1,5 @@
 #include "tools/soak_run.h"
+#include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <cmath>
@@ -222,6 +223,9 @@ outcome run(const options& o)
     uint32_t max_shift = (uint32_t)std::ceil(AMPLITUDE * base_of(1, 6)) + 1500;
     std::vector<freq_sent> sends;
     r.cmds = check_commands(station.trx().commands(), bases, max_shift, &sends);
+    for (const freq_sent& f : sends)
+        if (f.band == 0 || f.band == 1) ++r.tracked[f.band];
+    r.both_bands = std::all_of(o.bands.begin(), o.bands.end(), [](int16_t b) { return b == 2; });
     // A band update is 22 bytes (8 of band and mode, 14 of frequency) of 11
     // bits each (8 data bits, 2 stop bits). After a reconfiguring start its
     // forced updates may still go out for 21 passes, and the ring may

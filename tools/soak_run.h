@@ -41,6 +41,8 @@ struct outcome {
     double tick_rate = 0;              // nominal ticks per second with the PIT sped up
 
     command_counts cmds;
+    size_t tracked[2] = {0, 0};        // frequencies of the tracking loop, per band
+    bool both_bands = false;           // every round updates both bands (/ba=2)
     update_counts updates;             // not counted with fast tracking
     std::vector<window> windows;       // every FILEWORK run, planned or seen
     size_t windows_finished = 0;
@@ -60,7 +62,14 @@ struct outcome {
     {
         return problem.empty() && cmds.malformed == 0 && cmds.off_band == 0 && cmds.unbanded == 0 &&
                file_errors == 0 && file_mismatches == 0 && windows_finished == windows.size() && overruns == 0 &&
-               failed_starts == 0;
+               failed_starts == 0 && shared();
+    }
+    // With both bands updated all the while, neither gets less than a third
+    // of what the line carried.
+    bool shared() const
+    {
+        size_t all = tracked[0] + tracked[1];
+        return !both_bands || (3 * tracked[0] >= all && 3 * tracked[1] >= all);
     }
 };
 

@@ -223,6 +223,12 @@ int main(int argc, char** argv)
         pit_set(has2 ? (uint8_t)b : 3, (uint16_t)a);
         return 0;
     }
+    if (str_eq(c, "MASK") && has2) {
+        uint32_t irq = dec_mod32(argv[1]);
+        if (irq > 7) return fail("IRQ 0 to 7");
+        pic_mask((uint8_t)irq, (uint8_t)(dec_mod32(argv[2]) != 0));
+        return 0;
+    }
     if (str_eq(c, "PAUSE") && has1) {
         // The driver's millisecond pause, measured in BIOS ticks.
         uint32_t t0 = bios_ticks();

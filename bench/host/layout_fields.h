@@ -77,4 +77,5 @@
     X(fd_dshift, fd_dshift) \
     X(fd_dt, fd_dt) \
     X(fd_have, fd_have) \
-    X(tx_owed, tx_owed)
+    X(tx_owed, tx_owed) \
+    X(tx_turn, tx_turn)

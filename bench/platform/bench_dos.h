@@ -30,4 +30,8 @@ void pit_set_divisor(uint16_t divisor);
 void pit_set(uint8_t mode, uint16_t divisor);
 // The equipment word at 0040:0010.
 void set_equipment_word(uint16_t w);
+// Masks (masked nonzero) or unmasks hardware interrupt line irq (0 to 7) at
+// the master interrupt controller. A serial port's line masked holds its
+// transmit interrupts back, so the bytes queued for it stay queued.
+void pic_mask(uint8_t irq, uint8_t masked);
 

@@ -57,3 +57,20 @@ void pit_set(uint8_t mode, uint16_t divisor)
 }
 
 void pit_set_divisor(uint16_t divisor) { pit_set(3, divisor); }
+
+void pic_mask(uint8_t irq, uint8_t masked)
+{
+    // The mask register of the master controller, port 21h: bit n masks
+    // line n. Read, change and written back with interrupts off.
+    uint8_t bit = (uint8_t)(1u << (irq & 7));
+    asm volatile("cli\n\t"
+                 "inb $0x21, %%al\n\t"
+                 "orb %b0, %%al\n\t"
+                 "testb %b1, %b1\n\t"
+                 "jnz 1f\n\t"
+                 "xorb %b0, %%al\n"
+                 "1:\n\t"
+                 "outb %%al, $0x21\n\t"
+                 "sti"
+                 : : "q"(bit), "q"(masked) : "eax", "memory", "cc");
+}
