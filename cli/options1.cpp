@@ -42,6 +42,18 @@ static bool set_band_freq(int b, const char* value)
     return true;
 }
 
+// An IF is what the rig is sent for the band's base frequency at
+// installation, so it is read as a frequency (a minus sign is no IF) and
+// refused where no frequency may be sent. 0 is none, and so is a value
+// that is no number, which reads as 0 as every number does.
+static bool set_if(int b, const char* value)
+{
+    const uint32_t hz = dec_freq(value);
+    if (!if_ok(hz) || (!hz && dec_mod32(value) != 0)) return false;
+    st.IF[b] = hz;
+    return true;
+}
+
 // Options with a value. Numbers are read modulo 2^32 and narrowed to the
 // field's width; frequencies are read as such.
 static bool apply_value(uint16_t key, const char* value)
@@ -62,14 +74,14 @@ static bool apply_value(uint16_t key, const char* value)
     case keycode('s', 'p'): st.com.speed = (int16_t)n; break;
     case keycode('f', '1'): return set_band_freq(0, value);
     case keycode('f', '2'): return set_band_freq(1, value);
-    case keycode('i', '1'): st.IF[0] = (int32_t)n; break;
-    case keycode('i', '2'): st.IF[1] = (int32_t)n; break;
+    case keycode('i', '1'): return set_if(0, value);
+    case keycode('i', '2'): return set_if(1, value);
     case keycode('m', 'm'): st.mode[0] = (int16_t)n; break;
     case keycode('m', 's'): st.mode[1] = (int16_t)n; break;
     case keycode('v', 's'): st.vfo[0] = (int16_t)n; break;
     case keycode('v', 'm'): st.vfo[1] = (int16_t)n; break;
     case keycode('u', 'i'): st.interval = (uint16_t)n; break;
-    case keycode('f', 't'): st.ft = (uint16_t)n; break;
+    case keycode('f', 't'): st.ft = fast_ticks(value); break;
     default: return false;
     }
     return true;
@@ -97,6 +109,7 @@ int16_t options1(const char* arg)
 int16_t options1_done()
 {
     if (fast_fits(st.ft, &st.com)) return 0;
+    const uint16_t ticks = st.ft;
     st.ft = 0;
-    return reject(fast_arg);
+    return fast_refused(fast_arg, ticks, &st.com);
 }

@@ -38,7 +38,7 @@ static void post(uint8_t code) { far_wr8(cmd_ptr, code); }
 static int16_t set_base_freq(const char* arg, int b, const char* value)
 {
     const uint32_t hz = dec_freq(value);
-    const int32_t if_hz = (int32_t)far_rd32(far_of(bf_ptr.seg, &st.IF[b]));
+    const uint32_t if_hz = far_rd32(far_of(bf_ptr.seg, &st.IF[b]));
     const int32_t if_offset = (int32_t)far_rd32(far_of(bf_ptr.seg, &st.IF_offset[b]));
     if (!base_ok(hz, if_hz, if_offset)) return reject(arg);
     // One 32-bit store, so that no work pass sends half of the new value;
@@ -65,13 +65,14 @@ static void select_bands(uint16_t n)
 
 // The resident copy's fast tracking, checked against its own line: one
 // 16-bit store, which a work pass sees whole.
-static bool set_fast(uint16_t ticks)
+static int16_t set_fast(const char* arg, const char* value)
 {
+    const uint16_t ticks = fast_ticks(value);
     com_params line;
     for (uint16_t i = 0; i < sizeof line; ++i) ((uint8_t*)&line)[i] = far_rd8(far_add(com_ptr, i));
-    if (!fast_fits(ticks, &line)) return false;
+    if (!fast_fits(ticks, &line)) return fast_refused(arg, ticks, &line);
     far_wr16(ft_ptr, ticks);
-    return true;
+    return 0;
 }
 
 static int16_t reject_key(const char* arg, const char* key)
@@ -92,7 +93,7 @@ int16_t options2(const char* arg)
         select_bands((uint16_t)dec_mod32(v));
         return 0;
     case 'f':
-        if (w.key[1] == 't' && v) return set_fast((uint16_t)dec_mod32(v)) ? 0 : reject(arg);
+        if (w.key[1] == 't' && v) return set_fast(arg, v);
         if ((w.key[1] != '1' && w.key[1] != '2') || !v) return reject(arg);
         return set_base_freq(arg, w.key[1] - '1', v);
     case 'm':

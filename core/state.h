@@ -24,7 +24,7 @@ struct drvstate {
     uint32_t base_freq[2];    // Hz, tuning steps included
     uint32_t freq[2];         // Hz, Doppler corrected
     uint32_t old_freq[2];     // copy of freq when set directly
-    int32_t IF[2];            // intermediate frequency, 0 = none
+    uint32_t IF[2];           // intermediate frequency, Hz, 0 = none
     int32_t IF_offset[2];     // subtracted from every tracking frequency
     int32_t offset[2];        // sum of tuning steps since last clear
     int32_t doppler[2];       // shift applied, Hz (always whole)

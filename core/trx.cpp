@@ -75,7 +75,8 @@ bool trx_flush() { return !st.tx_len || send(st.tx_rest, st.tx_len, nullptr, 0);
 // of their distance tells which way a wrap would have gone. With an IF the
 // rig is sent the IF plus the distance from the base frequency at
 // installation, IF_offset + IF; the offset alone may itself have wrapped
-// (a 2.4 GHz band with a 144 MHz IF), so the sum is taken whole.
+// (a 2.4 GHz band with a 144 MHz IF), so the sum is taken whole, and the
+// IF, a frequency, is unsigned.
 static uint32_t freq_to_send(uint16_t band, uint16_t use_base)
 {
     uint32_t base = st.base_freq[band];
@@ -83,7 +84,7 @@ static uint32_t freq_to_send(uint16_t band, uint16_t use_base)
     int32_t shift = (int32_t)(f - base);
     if (shift > 0 ? f < base : f > base) return 0;
     int32_t ifo = st.IF_offset[band];
-    int32_t fi = st.IF[band];
+    uint32_t fi = st.IF[band];
     int64_t hz = fi ? (int64_t)fi + ((int64_t)f - (int64_t)((uint32_t)ifo + (uint32_t)fi))
                     : (int64_t)f - ifo;
     if (hz <= 0 || hz > (int64_t)0xFFFFFFFF) return 0;

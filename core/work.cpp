@@ -38,24 +38,30 @@ static void clear_offset(uint16_t b)
     recompute(b);
 }
 
-// The offset wraps modulo 2^32 as base_freq does (no signed overflow,
-// however many steps go uncleared), so base_freq - offset stays the base
-// from before the steps and CMD_CLEAR_OFFSET always gives it back; a
-// saturated offset would lose that.
-static void move(uint16_t b, int32_t by)
+// Makes hz band b's base frequency, if the band may take it.
+static bool set_base(uint16_t b, uint32_t hz)
 {
-    st.base_freq[b] += (uint32_t)by;
-    st.offset[b] = (int32_t)((uint32_t)st.offset[b] + (uint32_t)by);
+    if (!base_ok(hz, st.IF[b], st.IF_offset[b])) return false;
+    st.base_freq[b] = hz;
+    return true;
 }
 
 // A tuning step moves the shown band, and the other one (the other way
-// with invflag), as far as bflag selects them.
+// with invflag), as far as bflag selects them. A step that would take a
+// band's base frequency, or the frequency sent for it, where no base
+// frequency may be (past 0 or 2^32, within the shift's reach of either)
+// leaves that band where it is: the rig would be sent a few hertz, then a
+// wrapped frequency. The offset wraps modulo 2^32 as base_freq does (no
+// signed overflow, however many steps go uncleared), so base_freq - offset
+// stays the base from before the steps and CMD_CLEAR_OFFSET always gives
+// it back; a saturated offset would lose that.
 static void tune(int32_t by)
 {
-    int16_t s = (int16_t)st.d_bnd;
-    int16_t o = (int16_t)(1 - s);
-    if (st.bflag == s || st.bflag == 2) move((uint16_t)s, by);
-    if (st.bflag == o || st.bflag == 2) move((uint16_t)o, st.invflag ? -by : by);
+    for (uint16_t b = 0; b < 2; ++b) {
+        if (st.bflag != (int16_t)b && st.bflag != 2) continue;
+        const uint32_t d = (uint32_t)(b != st.d_bnd && st.invflag ? -by : by);
+        if (set_base(b, st.base_freq[b] + d)) st.offset[b] = (int32_t)((uint32_t)st.offset[b] + d);
+    }
 }
 
 // True when the command left band 2's recompute to phase 0 of this same
@@ -85,8 +91,7 @@ static bool execute(uint8_t code)
         irq_disable();
         const uint32_t hz = dec_freq(st.bf_str, st.bf_len);
         irq_enable();
-        if (!base_ok(hz, st.IF[b], st.IF_offset[b])) break;
-        st.base_freq[b] = hz;
+        if (!set_base(b, hz)) break;
         // Computing it twice in one pass would only lengthen the pass.
         // (With fast tracking set up, the cycle may not be what follows.)
         if (b == BAND2 && st.upd_phase == 0 && !(st.ft && st.uflag)) left = true;

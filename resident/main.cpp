@@ -4,10 +4,13 @@
 // in the foreground, and its memory goes back to DOS.
 //
 // Exit statuses: 0 when a configuring instance has handed over its
-// arguments, and on going resident; 1 on every failure (DOS too old, partner
-// driver missing, resident copy not answering, options rejected by the
-// installer or by a configuring instance; the help text, the serial link
-// and the transceiver end with 1 in their own code).
+// arguments, and on going resident; 2 when a configuring instance refused
+// some of them (the driver is running: a batch file that starts the station
+// again must not take that for a failed installation); 1 on every other
+// failure (DOS too old, partner driver missing, resident copy not
+// answering, options rejected by the installer; the help text, the serial
+// link and the transceiver end with 1 in their own code). "IF ERRORLEVEL 1"
+// still holds for every refusal.
 #include "resident/main.h"
 #include "cli/options.h"
 #include "core/commands.h"
@@ -24,7 +27,7 @@
 #include "runtime/fmt.h"
 #include "resident/setupcom.h"
 
-enum : int { END_OK = 0, END_FAILED = 1 };
+enum : int { END_OK = 0, END_FAILED = 1, END_RUNNING_REFUSED = 2 };
 
 static const uint16_t DOS_NEEDED = 0x030A;   // 3.10
 static const uint16_t SIGNATURE_AT = 10;     // from the handler's entry point
@@ -78,10 +81,10 @@ static int configure(int argc, char** argv)
     ft_ptr = far_of(s, &st.ft);
     com_ptr = far_of(s, &st.com);
     // Every argument is handled, also after a rejected one; any rejection
-    // makes the start end with 1.
+    // makes the start end with 2.
     uint16_t rejected = 0;
     for (int i = 0; i < argc; ++i) rejected = (uint16_t)(rejected | options2(argv[i]));
-    return rejected ? END_FAILED : END_OK;
+    return rejected ? END_RUNNING_REFUSED : END_OK;
 }
 
 [[noreturn]] static void go_resident()

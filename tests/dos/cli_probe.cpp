@@ -13,7 +13,7 @@ static void show()
 {
     out_printf("bflag=%i uflag=%u d_bnd=%u inv=%u it=%u attr=%x ui=%u\n",
                st.bflag, st.uflag, st.d_bnd, st.invflag, st.itflag, st.attr, st.interval);
-    out_printf("base=%lu,%lu freq=%lu,%lu old=%lu,%lu if=%li,%li\n",
+    out_printf("base=%lu,%lu freq=%lu,%lu old=%lu,%lu if=%lu,%lu\n",
                st.base_freq[0], st.base_freq[1], st.freq[0], st.freq[1],
                st.old_freq[0], st.old_freq[1], st.IF[0], st.IF[1]);
     out_printf("mode=%i,%i vfo=%i,%i com=%u,%li,%c,%u,%u cmd=%x\n",

@@ -105,7 +105,7 @@ TEST(CliInDosbox, ParsersOfTheDosBuild)
     run.folder = make_scenario_dir("cli");
     put_file(run.folder, dos_bin_dir() + "/CLIPROBE.COM", "CLIPROBE.COM");
     run.autoexec = {
-        "CLIPROBE.COM /F1=4294901759 /sp=32768 /PA=E /i1=-455 /ui=0000000000000400 /vs=1 /ms=65539 /b& /mo > A.TXT",
+        "CLIPROBE.COM /F1=4294901759 /sp=32768 /PA=E /i1=2147483648 /ui=0000000000000400 /vs=1 /ms=65539 /b& /mo > A.TXT",
         status_check(0, "SA.TXT"),
         "CLIPROBE.COM /nt /ba=2 /l1=5 ba=2 > B.TXT",
         status_check(3, "SB.TXT"),
@@ -119,7 +119,7 @@ TEST(CliInDosbox, ParsersOfTheDosBuild)
 
     EXPECT_EQ(read_text(run.folder + "/A.TXT"),
               "bflag=2 uflag=1 d_bnd=1 inv=0 it=0 attr=700 ui=40\r\n"
-              "base=4294901759,435000000 freq=4294901759,435000000 old=4294901759,435000000 if=-455,0\r\n"
+              "base=4294901759,435000000 freq=4294901759,435000000 old=4294901759,435000000 if=2147483648,0\r\n"
               "mode=4,3 vfo=1,0 com=1,-32768,e,8,2 cmd=0\r\n");
     EXPECT_EQ(read_text(run.folder + "/B.TXT"),
               "Error in parameter: /nt\r\n"

@@ -454,12 +454,12 @@ TEST(Station, BaseFrequencyTextsAndRefusals)
               "Sintrova 1.3 already installed\r\n"
               "Error in parameter: /f2=abc\r\n"
               "Error in parameter: /f1=4294967295\r\n");
-    EXPECT_EQ(s.status("CFGBAD"), 1);
+    EXPECT_EQ(s.status("CFGBAD"), 2) << "refused by the running copy";
     EXPECT_EQ(s.peeked("BASES"), (std::vector<uint8_t>{0x00, 0x44, 0x95, 0x08, 0xA0, 0x26, 0xF2, 0x19}))
         << "144000000 and 435300000 kept";
     EXPECT_EQ(s.peeked_le("BFLAG"), 2u) << "the argument after the rejected ones was handled";
     EXPECT_EQ(s.out("CFGZZ"), "Sintrova 1.3 already installed\r\nError in parameter: /zz=1 zz\r\n");
-    EXPECT_EQ(s.status("CFGZZ"), 1);
+    EXPECT_EQ(s.status("CFGZZ"), 2);
     EXPECT_EQ(s.status("CFGOK"), 0);
 
     // Band 2 at its two accepted bases; band 1, if /ba=2 reached a phase 20

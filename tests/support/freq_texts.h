@@ -41,3 +41,33 @@ inline const GoodFreq good_freqs[] = {
     {"65537", 65537u},              // the lowest taken
     {"4294901759", 4294901759u},    // the highest taken
 };
+
+// IF texts, one table for /i1= and /i2=. An IF is what the rig is sent for
+// the band's base frequency at installation, so it lies where a sent
+// frequency may (65,537 to 4,294,901,759 Hz), or is 0 (none). With a taken
+// IF every base frequency the rule takes can be set and is sent exactly.
+struct IfText {
+    const char* text;
+    bool taken;
+    uint32_t hz;        // the IF stored when taken
+    const char* why;
+};
+
+inline const IfText if_texts[] = {
+    {"0", true, 0u, "none"},
+    {"65537", true, 65537u, "the lowest taken"},
+    {"10700000", true, 10700000u, "a 10.7 MHz IF"},
+    {"145000000", true, 145000000u, "a 2 m rig behind a transverter"},
+    {"2147483647", true, 2147483647u, "2^31 - 1"},
+    {"2147483648", true, 2147483648u, "2^31: no negative number"},
+    {"2147483649", true, 2147483649u, "2^31 + 1"},
+    {"4000000000", true, 4000000000u, "above 2^31"},
+    {"4294901759", true, 4294901759u, "the highest taken"},
+    {"5", false, 0u, "a few hertz"},
+    {"65536", false, 0u, "the shift could take it to 0"},
+    {"4294901760", false, 0u, "the shift could take it past 2^32"},
+    {"4294967295", false, 0u, "the shift could take it past 2^32"},
+    {"-455", false, 0u, "below 0"},
+    {"-145000000", false, 0u, "below 0 (modulo 2^32 a frequency of 4.1 GHz)"},
+    {"9999999999", false, 0u, "above 2^32 - 1 (wraps to 1410065407)"},
+};

@@ -197,32 +197,48 @@ TEST_F(Fast, DisplayCadenceBesideTheSends)
 }
 
 // The interval is refused where one band update (22 bytes) would take more
-// than half of it on the line, whatever order the options come in.
+// than half of it on the line, whatever order the options come in, and
+// above the longest taken; the line after the refusal says why.
+const char TOO_LONG[] = "Fast tracking takes 0 (off) or up to 18 ticks (about a second)\n";
+
 TEST(FastOption, InstallationRefusesWhatTheLineCannotCarry)
 {
-    struct Case { std::vector<const char*> args; int16_t rejected; uint16_t ft; };
+    struct Case { std::vector<const char*> args; int16_t rejected; uint16_t ft; const char* why; };
     const Case cases[] = {
-        {{"/ft=2"}, 0, 2},                            // 4800 bit/s, 8 data, 2 stop
-        {{"/ft=1"}, 1, 0},
-        {{"/ft=1", "/sp=9600"}, 0, 1},
-        {{"/sp=2400", "/ft=3"}, 1, 0},
-        {{"/sp=2400", "/ft=4"}, 0, 4},
-        {{"/sp=9600", "/da=7", "/st=1", "/ft=1"}, 0, 1},
-        {{"/sp=1200", "/ft=7"}, 1, 0},
-        {{"/sp=1200", "/ft=8"}, 0, 8},
-        {{"/sp=100", "/ft=60"}, 1, 0},                // unlisted speed: the line runs at 110
-        {{"/ft=0"}, 0, 0},
-        {{"/ft"}, 1, 0},
+        {{"/ft=2"}, 0, 2, ""},                        // 4800 bit/s, 8 data, 2 stop
+        {{"/ft=1"}, 1, 0, "/ft=1 needs 9600 bit/s; at 4800 bit/s /ft takes 2 to 18\n"},
+        {{"/ft=1", "/sp=9600"}, 0, 1, ""},
+        {{"/sp=2400", "/ft=3"}, 1, 0, "/ft=3 needs 4800 bit/s; at 2400 bit/s /ft takes 4 to 18\n"},
+        {{"/sp=2400", "/ft=4"}, 0, 4, ""},
+        {{"/sp=9600", "/da=7", "/st=1", "/ft=1"}, 0, 1, ""},
+        {{"/sp=9600", "/pa=e", "/ft=1"}, 1, 0,       // 12 bits a character
+         "/ft=1 needs more than 9600 bit/s; at 9600 bit/s /ft takes 2 to 18\n"},
+        {{"/sp=1200", "/ft=7"}, 1, 0, "/ft=7 needs 2400 bit/s; at 1200 bit/s /ft takes 8 to 18\n"},
+        {{"/sp=1200", "/ft=8"}, 0, 8, ""},
+        {{"/sp=600", "/ft=16"}, 0, 16, ""},
+        {{"/ft=18"}, 0, 18, ""},
+        // An unlisted speed runs the line at 110 bit/s, which carries none.
+        {{"/sp=100", "/ft=18"}, 1, 0, "/ft=18 needs 600 bit/s; at 110 bit/s only /ft=0 (off)\n"},
+        {{"/ft=19", "/sp=9600"}, 1, 0, TOO_LONG},
+        {{"/ft=-1"}, 1, 0, TOO_LONG},
+        {{"/ft=65535"}, 1, 0, TOO_LONG},
+        {{"/ft=65536"}, 1, 0, TOO_LONG},              // not its low 16 bits, 0
+        {{"/ft=0"}, 0, 0, ""},
+        {{"/ft"}, 1, 0, ""},                          // no value: refused as it stands
     };
     for (const Case& c : cases) {
         state_reset();
         int16_t rejected = 0;
-        for (const char* a : c.args) rejected = (int16_t)(rejected + options1(a));
+        const char* ft_arg = nullptr;
+        for (const char* a : c.args) {
+            rejected = (int16_t)(rejected + options1(a));
+            if (std::strncmp(a, "/ft", 3) == 0) ft_arg = a;
+        }
         rejected = (int16_t)(rejected + options1_done());
-        SCOPED_TRACE(c.args.back());
+        SCOPED_TRACE(ft_arg);
         EXPECT_EQ(rejected, c.rejected) << pc::s.out;
         EXPECT_EQ(st.ft, c.ft);
-        const std::string want = c.rejected ? std::string("Error in parameter: ") + c.args.back() + "\n" : "";
+        const std::string want = c.rejected ? std::string("Error in parameter: ") + ft_arg + "\n" + c.why : "";
         EXPECT_EQ(pc::s.out, want);
     }
 }
@@ -230,8 +246,15 @@ TEST(FastOption, InstallationRefusesWhatTheLineCannotCarry)
 TEST(FastOption, ConfiguringStartChecksTheResidentLine)
 {
     const uint16_t RES = 0x5000;
-    struct Case { const char* arg; int16_t result; uint16_t ft; };
-    for (const Case c : {Case{"/ft=2", 0, 2}, Case{"/ft=1", 1, 7}, Case{"/FT=0", 0, 0}}) {
+    struct Case { const char* arg; int16_t result; uint16_t ft; const char* why; };
+    const Case cases[] = {
+        {"/ft=2", 0, 2, ""},
+        {"/ft=1", 1, 7, "/ft=1 needs 9600 bit/s; at 4800 bit/s /ft takes 2 to 18\n"},
+        {"/ft=-1", 1, 7, TOO_LONG},
+        {"/ft=65536", 1, 7, TOO_LONG},
+        {"/FT=0", 0, 0, ""},
+    };
+    for (const Case& c : cases) {
         SCOPED_TRACE(c.arg);
         state_reset();
         drvstate res = st;
@@ -244,7 +267,7 @@ TEST(FastOption, ConfiguringStartChecksTheResidentLine)
         drvstate after;
         std::memcpy(&after, pc::mem + RES * 16, sizeof after);
         EXPECT_EQ(after.ft, c.ft);
-        EXPECT_EQ(pc::s.out, c.result ? std::string("Error in parameter: ") + c.arg + "\n" : "");
+        EXPECT_EQ(pc::s.out, c.result ? std::string("Error in parameter: ") + c.arg + "\n" + c.why : "");
     }
 }
 

@@ -288,11 +288,12 @@ TEST_F(Main, ResidentCopyAnsweringOnTheTenthQueryIsConfigured)
 }
 
 // Every argument is still handed over after a rejected one, and the start
-// ends with 1 when any was rejected.
-TEST_F(Main, ConfiguringStartWithRejectedArgumentsEndsWithOne)
+// ends with 2 when any was rejected: the driver is running, which a batch
+// file must tell apart from a failed installation (status 1).
+TEST_F(Main, ConfiguringStartWithRejectedArgumentsEndsWithTwo)
 {
     struct Case { std::set<std::string> rejected; int status; } cases[] = {
-        {{}, 0}, {{"/zz=1"}, 1}, {{"/ba=1"}, 1}, {{"/zz=1", "/f2=abc"}, 1},
+        {{}, 0}, {{"/zz=1"}, 2}, {{"/ba=1"}, 2}, {{"/zz=1", "/f2=abc"}, 2},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.rejected.size());

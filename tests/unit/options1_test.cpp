@@ -71,11 +71,12 @@ const Accepted accepted[] = {
     // Only the first 19 characters count.
     {nullptr, "/f1=00000014590000012", [] { band1_is(145900000u); }},
     {nullptr, "/ui=0000000000000400", [] { EXPECT_EQ(st.interval, 40); }},
-    // IF: the minus ends the key unless it follows the "=".
-    {nullptr, "/i1=-455", [] { EXPECT_EQ(st.IF[0], -455); }},
-    {nullptr, "/i1-455", [] { EXPECT_EQ(st.IF[0], 455); }},
-    {nullptr, "/i2=145000000", [] { EXPECT_EQ(st.IF[1], 145000000); EXPECT_EQ(st.IF[0], 0); }},
-    {nullptr, "/i1=3000000000", [] { EXPECT_EQ(st.IF[0], (int32_t)3000000000u); }},
+    // IF: the minus ends the key unless it follows the "=" (then it is
+    // refused: the IF table below).
+    {nullptr, "/i1-145000000", [] { EXPECT_EQ(st.IF[0], 145000000u); }},
+    {nullptr, "/i2=145000000", [] { EXPECT_EQ(st.IF[1], 145000000u); EXPECT_EQ(st.IF[0], 0u); }},
+    {nullptr, "/i1=3000000000", [] { EXPECT_EQ(st.IF[0], 3000000000u); }},
+    {"/i1=145000000", "/i1=abc", [] { EXPECT_EQ(st.IF[0], 0u); }},   // no number: none
     // Modes and VFOs: "mm" and "vs" are band 1, "ms" and "vm" band 2.
     {nullptr, "/mm=2", [] { EXPECT_EQ(st.mode[0], 2); EXPECT_EQ(st.mode[1], 4); }},
     {nullptr, "/msub=65539", [] { EXPECT_EQ(st.mode[1], 3); EXPECT_EQ(st.mode[0], 4); }},
@@ -153,6 +154,31 @@ TEST(Options1, BaseFrequenciesOfTheSharedTable)
             EXPECT_EQ(st.freq[b], f.hz);
             EXPECT_EQ(st.old_freq[b], f.hz);
             EXPECT_EQ(pc::s.out, "");
+        }
+    }
+}
+
+// An IF that no frequency could be sent with is refused, for either band,
+// and changes nothing; the others are stored as they are read.
+TEST(Options1, IntermediateFrequenciesOfTheSharedTable)
+{
+    for (const char* key : {"/i1=", "/I2="}) {
+        const int b = key[2] - '1';
+        for (const IfText& f : if_texts) {
+            const std::string arg = std::string(key) + f.text;
+            SCOPED_TRACE(arg + ": " + f.why);
+            state_reset();
+            st.IF[b] = 455000;   // an earlier /i option
+            const drvstate before = st;
+            EXPECT_EQ(options1(arg.c_str()), f.taken ? 0 : 1);
+            if (f.taken) {
+                EXPECT_EQ(st.IF[b], f.hz);
+                EXPECT_EQ(pc::s.out, "");
+            } else {
+                EXPECT_EQ(pc::s.out, "Error in parameter: " + arg + "\n");
+                EXPECT_EQ(std::memcmp(&before, &st, sizeof st), 0);
+            }
+            EXPECT_EQ(st.IF[1 - b], 0u);
         }
     }
 }

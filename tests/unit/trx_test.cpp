@@ -99,7 +99,7 @@ TEST_F(Trx, FrequencyFieldWidths)
 // (shift, IF offset), never reaches the rig: the band and mode still go.
 TEST_F(Trx, NoFrequencyCommandForAZeroOrWrappedFrequency)
 {
-    struct Case { const char* what; uint32_t base, freq; int32_t if_offset, fi; uint16_t use_base; };
+    struct Case { const char* what; uint32_t base, freq; int32_t if_offset; uint32_t fi; uint16_t use_base; };
     const Case cases[] = {
         {"chosen frequency below the IF offset", 435000000, 100, 200, 0, 0},
         {"chosen frequency equal to the IF offset", 435000000, 290000000, 290000000, 145000000, 0},
@@ -107,7 +107,9 @@ TEST_F(Trx, NoFrequencyCommandForAZeroOrWrappedFrequency)
         {"shift past 2^32", 4294967200u, 104, 0, 0, 0},
         {"base frequency 0", 0, 0, 0, 0, 1},
         {"base frequency below a negative IF offset's wrap", 4294967000u, 4294967000u, -500, 0, 1},
-        {"a negative IF", 145000000, 144999900, 145000455, -455, 0},
+        // The highest IF, and a shift that takes what is sent past 2^32.
+        {"the shift past 2^32 above an IF", 145000000, 145065537, (int32_t)(145000000u - 4294901759u), 4294901759u,
+         0},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);

@@ -109,6 +109,97 @@ TEST_F(Commands, TuningSteps)
     }
 }
 
+// A step that would take a band's base frequency, or the frequency sent for
+// it, outside 65,537..4,294,901,759 Hz leaves that band as it is; the other
+// band moves as it would. Steps of 1000 Hz with bflag 2, band 2 shown.
+TEST_F(Commands, TuningStepStopsWhereTheBaseFrequencyRuleDoes)
+{
+    struct Case {
+        const char* what;
+        uint8_t code;
+        uint16_t invflag;
+        uint32_t base[2];
+        uint32_t if_hz[2];   // with the IF offset main works out from base
+        int32_t moved[2];
+    };
+    const Case cases[] = {
+        {"band 1 down to the lowest", CMD_UP_1000, 1, {66537, 435000000}, {0, 0}, {-1000, 1000}},
+        {"band 1 down past the lowest", CMD_UP_1000, 1, {66536, 435000000}, {0, 0}, {0, 1000}},
+        {"band 2 up to the highest", CMD_UP_1000, 0, {144000000, 4294900759u}, {0, 0}, {1000, 1000}},
+        {"band 2 up past the highest", CMD_UP_1000, 0, {144000000, 4294900760u}, {0, 0}, {1000, 0}},
+        {"band 1 at the lowest, band 2 at the highest", CMD_DOWN_1000, 0, {65537, 4294901759u}, {0, 0},
+         {0, -1000}},
+        // With an IF the base frequency stays well inside; what would be sent
+        // for it does not: the IF plus the distance from the base at
+        // installation.
+        {"band 2 sent below the lowest", CMD_DOWN_1000, 0, {144000000, 435000000}, {0, 65537}, {-1000, 0}},
+        {"band 2 sent at the lowest after the step", CMD_DOWN_1000, 0, {144000000, 435000000}, {0, 66537},
+         {-1000, -1000}},
+        {"band 1 sent above the highest", CMD_DOWN_1000, 1, {144000000, 435000000}, {4294901759u, 0}, {0, -1000}},
+        {"band 1 with an IF of 2^31 Hz", CMD_DOWN_1000, 1, {144000000, 435000000}, {2147483648u, 0},
+         {1000, -1000}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        state_reset();
+        fake::install();
+        st.uflag = 0;
+        st.d_bnd = 1;
+        st.bflag = 2;
+        st.invflag = c.invflag;
+        for (int b = 0; b < 2; ++b) {
+            st.base_freq[b] = st.freq[b] = st.old_freq[b] = c.base[b];
+            st.IF[b] = c.if_hz[b];
+            st.IF_offset[b] = c.if_hz[b] ? (int32_t)(c.base[b] - c.if_hz[b]) : 0;
+        }
+        command(c.code);
+        for (int b = 0; b < 2; ++b) {
+            EXPECT_EQ(st.base_freq[b], c.base[b] + (uint32_t)c.moved[b]) << "band " << b;
+            EXPECT_EQ(st.offset[b], c.moved[b]) << "band " << b;
+        }
+        EXPECT_EQ(st.upd_command, 0);
+    }
+}
+
+// The bands near both ends and tuned on: band 2 up, band 1 down with the
+// inverted offset, each band sent after every step. Each stops at the last
+// step the rule takes and the rig never gets a wrapped frequency; clearing
+// the offset gives both base frequencies back.
+TEST_F(Commands, TuningStepsNeverWrapWhatTheRigIsSent)
+{
+    const uint32_t f1 = 65537u + 45500u, f2 = 4294901759u - 45500u;
+    st.base_freq[0] = st.freq[0] = st.old_freq[0] = f1;
+    st.base_freq[1] = st.freq[1] = st.old_freq[1] = f2;
+    st.bflag = 2;
+    st.invflag = 1;
+    st.interval = 0;
+    std::vector<uint32_t> sent[2];
+    for (int i = 0; i < 90; ++i) {
+        command(CMD_UP_1000);
+        for (int pass = 0; pass < 20; ++pass) sintrova_work();   // phase 20: band 1
+    }
+    int band = -1;
+    for (const std::string& c : fake::serial().commands) {
+        if (c == "DC0;" || c == "DC1;") band = c[2] - '0';
+        if (c.size() == 14 && c.compare(0, 2, "FA") == 0) sent[band].push_back((uint32_t)std::stoull(c.substr(2, 11)));
+    }
+    ASSERT_EQ(sent[0].size(), 90u);
+    ASSERT_EQ(sent[1].size(), 90u);
+    EXPECT_EQ(st.base_freq[0], f1 - 45000u);
+    EXPECT_EQ(st.base_freq[1], f2 + 45000u);
+    for (uint32_t hz : sent[0]) {
+        EXPECT_GE(hz, f1 - 45000u);
+        EXPECT_LE(hz, f1);
+    }
+    for (uint32_t hz : sent[1]) {
+        EXPECT_GE(hz, f2);
+        EXPECT_LE(hz, f2 + 45000u);
+    }
+    command(CMD_CLEAR_OFFSET);
+    EXPECT_EQ(st.base_freq[0], f1);
+    EXPECT_EQ(st.base_freq[1], f2);
+}
+
 TEST_F(Commands, ClearOffsetUndoesSteps)
 {
     for (uint16_t inv : {0, 1}) {
