@@ -5,6 +5,9 @@
 #   host:  static library <name> of the RESIDENT, TRANSIENT and HOST sources
 #   dos:   object libraries <name>_resident and <name>_transient; the linker
 #          script keeps the objects of *_transient libraries above the stack.
+#   X87:   the DOS objects are compiled with the coprocessor (DOS_X87_CXX_FLAGS),
+#          for code that computes in floating point (the orbit core); the
+#          driver and everything it links stay -msoft-float.
 # add_com(<NAME> LIBS <names...>)
 #   links the DOS objects of the named libraries into <NAME>.COM (and
 #   <NAME>.elf, whose symbol table gives the offsets of the fields).
@@ -16,10 +19,17 @@ set(DOS_CXX_FLAGS
     -ffunction-sections -fdata-sections -fstack-usage -fno-common
     -mpreferred-stack-boundary=2 -mregparm=3
     -Wall -Wextra)
+# The same without -msoft-float: compiled code uses the 387 for doubles.
+set(DOS_X87_CXX_FLAGS ${DOS_CXX_FLAGS})
+list(REMOVE_ITEM DOS_X87_CXX_FLAGS -msoft-float)
 set(DOS_LD_SCRIPT ${CMAKE_SOURCE_DIR}/platform/dos/com.ld)
 
 function(sintrova_library name)
-    cmake_parse_arguments(L "" "" "RESIDENT;TRANSIENT;HOST;HOST_LIBS" ${ARGN})
+    cmake_parse_arguments(L "X87" "" "RESIDENT;TRANSIENT;HOST;HOST_LIBS" ${ARGN})
+    set(flags ${DOS_CXX_FLAGS})
+    if(L_X87)
+        set(flags ${DOS_X87_CXX_FLAGS})
+    endif()
     add_library(${name} STATIC ${L_RESIDENT} ${L_TRANSIENT} ${L_HOST})
     target_include_directories(${name} PUBLIC ${CMAKE_SOURCE_DIR})
     target_link_libraries(${name} PUBLIC ${L_HOST_LIBS})
@@ -28,10 +38,9 @@ function(sintrova_library name)
         if(L_${PART})
             add_library(${name}_${part} OBJECT ${L_${PART}})
             target_include_directories(${name}_${part} PRIVATE ${CMAKE_SOURCE_DIR})
-            target_compile_options(${name}_${part} PRIVATE ${DOS_CXX_FLAGS})
             # Host flags (sanitizers, coverage) must not reach the DOS objects.
             set_target_properties(${name}_${part} PROPERTIES
-                COMPILE_OPTIONS "${DOS_CXX_FLAGS}" CXX_STANDARD 20 CXX_EXTENSIONS ON)
+                COMPILE_OPTIONS "${flags}" CXX_STANDARD 20 CXX_EXTENSIONS ON)
         endif()
     endforeach()
 endfunction()

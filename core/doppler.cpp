@@ -99,7 +99,9 @@ void calc(uint16_t band)
 
 uint32_t corrected(uint16_t band, int32_t shift)
 {
-    // Band 1 takes the shift the other way with an inverting transponder.
+    // Band 1 as a transmit frequency (/it) takes the shift the other way:
+    // what the satellite is to hear on base must be sent below it while the
+    // satellite approaches.
     if (band == BAND1 && st.itflag == 1) return st.base_freq[band] - (uint32_t)shift;
     return st.base_freq[band] + (uint32_t)shift;
 }

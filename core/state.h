@@ -18,7 +18,7 @@ struct drvstate {
     uint16_t uflag;           // continuous updating
     uint16_t d_bnd;           // band shown on the status display
     uint16_t invflag;         // tuning step moves the other band the other way
-    uint16_t itflag;          // inverting transponder (band 1)
+    uint16_t itflag;          // band 1 a transmit frequency (/it)
     int16_t vfo[2];           // 0 VFO A, 1 VFO B, else none
     int16_t mode[2];          // operating-mode number
     uint32_t base_freq[2];    // Hz, tuning steps included

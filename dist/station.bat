@@ -16,11 +16,12 @@ IF ERRORLEVEL 3 GOTO DRIVER
 IF ERRORLEVEL 1 GOTO NOSEREXT
 
 :DRIVER
-REM 3. The driver, with the station's bands and line; see section 4 of
-REM    SINTROVA.TXT for every option and section 6 for /ui.
+REM 3. The driver, with the station's bands and line: band 1 the uplink
+REM    (/it: corrected as a transmit frequency), band 2 the downlink. See
+REM    section 4 of SINTROVA.TXT for every option and section 6 for /ui.
 REM    Started again, the running driver takes /f1, /f2 and /ba, refuses
 REM    the options that only an installation sets, and ends with status 2.
-SINTROVA /f1=145900000 /f2=435300000 /ba=2 /ui=36 /po=1 /sp=4800
+SINTROVA /f1=145900000 /f2=435300000 /it /ba=2 /ui=36 /po=1 /sp=4800
 IF ERRORLEVEL 2 GOTO RUNNING
 IF ERRORLEVEL 1 GOTO NODRIVER
 GOTO END

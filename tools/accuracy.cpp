@@ -57,6 +57,7 @@ hostpass::run driver(const stretch& s, hostpass::settings set, uint16_t period)
     uint32_t count = (uint32_t)(s.nticks / period + 2);
     set.base_hz[0] = s.ps->band_hz[0];
     set.base_hz[1] = s.ps->band_hz[1];
+    set.itflag = 1;   // band 1 is the uplink: /it
     return hostpass::drive(set, schedule_values(*s.ps, s.t0, period, (uint16_t)count), period, 0, s.nticks);
 }
 
@@ -282,8 +283,11 @@ int main(int argc, char** argv)
         "  catalogue (`tools/orbits/passes.txt`) gives, so nothing depends on today's date.\n"
         "- Station: %s.\n"
         "- Bands: each satellite's own pair, band 1 the uplink and band 2 the downlink, both\n"
-        "  updated (`/ba=2`), default sign (both bands as received: the uplink's correction has\n"
-        "  the other sign, which changes no magnitude below).\n"
+        "  updated (`/ba=2`), band 1 corrected as a transmit frequency (`/it`). Band 1's true\n"
+        "  frequency is the one to transmit for the satellite to receive band 1's base frequency,\n"
+        "  base / (1 - rr/c); band 2's is the one received when the satellite sends band 2's base\n"
+        "  frequency, base (1 - rr/c), rr the range rate, positive receding (`tools/sgp4pass.py`).\n"
+        "  The driver transmits base (1 + rr/c), under 0.1 Hz from the former on these passes.\n"
         "- The predictor delivers from %.0f s before the satellite rises, so the driver's cycle\n"
         "  and estimator are under way when the measured stretch begins.\n"
         "- Error: the frequency the transceiver was last sent minus the true frequency at each\n"
@@ -540,20 +544,21 @@ int main(int argc, char** argv)
         "set terminal pngcairo size 1100,480 font ',10'\n"
         "set output '%s'\n"
         "set multiplot layout 1,2 title 'Largest tracking error, delivery every second: the driver (solid) and a one-second tracker (dashed)'\n"
-        "set logscale xy\nset grid\nset key top left spacing 0.9\nset xrange [1:30]\n"
+        "set logscale xy\nset grid\nset key top left Left reverse spacing 0.9\nset xrange [1:30]\nset yrange [10:30000]\n"
         "set xlabel 'driver update cycle, /ui + 20 ticks (s)'\nset ylabel 'largest error (Hz)'\n"
         "set xtics (1,2,5,10,23)\n",
         png.c_str());
     const char* colours[] = {"#d62728", "#1f77b4", "#2ca02c", "#9467bd"};
     for (int panel = 0; panel < 2; ++panel) {
         int band = panel == 0 ? 1 : 0;   // band 2 on the left
-        std::fprintf(g, "set title 'band %d (%s)'\nplot ", band + 1, band ? "downlink" : "uplink");
+        std::fprintf(g, "set title 'band %d (%s)'\nplot ", band + 1, band ? "downlink" : "uplink, /it");
         for (size_t i = 0; i < reports.size(); ++i)
             std::fprintf(g,
-                "%s'%s' index %zu using 1:%d with linespoints lw 2 pt 7 lc rgb '%s' title '%s, %.3f MHz', "
+                "%s'%s' index %zu using 1:%d with linespoints lw 2 pt 7 lc rgb '%s' title '%s, %s UTC, %.3f MHz', "
                 "'' index %zu using 1:%d with lines dt 2 lc rgb '%s' notitle",
                 i ? ", " : "", dat.c_str(), i, band + 2, colours[i % 4], reports[i].ps.name.c_str(),
-                reports[i].ps.band_hz[band] / 1e6, i, band + 4, colours[i % 4]);
+                reports[i].ps.rise_utc.substr(0, 16).c_str(), reports[i].ps.band_hz[band] / 1e6, i, band + 4,
+                colours[i % 4]);
         std::fprintf(g, "\n");
     }
     std::fprintf(g, "unset multiplot\n");

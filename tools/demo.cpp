@@ -105,7 +105,9 @@ int main(int argc, char** argv)
                 "           run from %+.0f s to %+.0f s around closest approach (%s)\n",
                 ps.satellite.c_str(), ps.name.c_str(), ps.tle_epoch.c_str(), ps.station.c_str(),
                 ps.rise_utc.c_str(), ps.max_el_deg, set_s(ps) - rise_s(ps), from, to, ps.tca_utc.c_str());
-    std::printf("  bands    band 1 %.3f MHz (uplink), band 2 %.3f MHz (downlink)\n", o.f1_hz / 1e6, o.f2_hz / 1e6);
+    std::printf("  bands    band 1 %.3f MHz (uplink, /it: true is what to transmit for the satellite to\n"
+                "           receive it), band 2 %.3f MHz (downlink: true is what the station receives)\n",
+                o.f1_hz / 1e6, o.f2_hz / 1e6);
     std::printf("  partner  PARTNER.COM, one range rate every %u ticks (%.1f s)\n", o.period, o.period / TICKS_PER_S);
     if (o.ft)
         std::printf("  driver   SINTROVA.COM %s  (fast tracking: one band every %u ticks)\n",
@@ -151,12 +153,12 @@ int main(int argc, char** argv)
                     "   holding the last shift instead: %5.0f / %4.0f Hz\n",
                     b + 1, (b ? o.f2_hz : o.f1_hz) / 1e6, a.max_abs_hz, a.rms_hz, a.hold_max_abs_hz, a.hold_rms_hz);
     }
-    auto uncorrected = [&](double base) {
-        return std::fmax(std::fabs(true_freq_hz(ps, base, rise_s(ps)) - base),
-                         std::fabs(true_freq_hz(ps, base, set_s(ps)) - base));
+    auto uncorrected = [&](uint8_t band, double base) {
+        return std::fmax(std::fabs(true_freq_hz(ps, band, base, rise_s(ps)) - base),
+                         std::fabs(true_freq_hz(ps, band, base, set_s(ps)) - base));
     };
-    std::printf("  (without correction the error would reach %.0f Hz and %.0f Hz)\n", uncorrected(o.f1_hz),
-                uncorrected(o.f2_hz));
+    std::printf("  (without correction the error would reach %.0f Hz and %.0f Hz)\n", uncorrected(0, o.f1_hz),
+                uncorrected(1, o.f2_hz));
 
     std::printf("\nStatus block at the end (screen rows 4-7, columns 58-75):\n");
     for (int row = 0; row < 4; ++row) std::printf("  |%s|\n", r.status[row].c_str());
@@ -193,8 +195,8 @@ int main(int argc, char** argv)
             double t = tick_time(r.t_first, k - 1);
             double el = look_at(ps, t).elevation_deg;
             if (el < 0 || !held[0] || !held[1]) continue;
-            std::fprintf(f, "%.3f %.2f %.1f %.1f\n", t, el, held[0] - true_freq_hz(ps, o.f1_hz, t),
-                         held[1] - true_freq_hz(ps, o.f2_hz, t));
+            std::fprintf(f, "%.3f %.2f %.1f %.1f\n", t, el, held[0] - true_freq_hz(ps, 0, o.f1_hz, t),
+                         held[1] - true_freq_hz(ps, 1, o.f2_hz, t));
         }
         std::fclose(f);
     }
@@ -202,12 +204,12 @@ int main(int argc, char** argv)
         std::fprintf(g,
             "set terminal pngcairo size 1100,520 font ',10'\n"
             "set output '%s'\n"
-            "set title '%s, %s: frequency the transceiver held minus the true frequency (DOSBox run, /ui=%u, delivery every %.1f s)'\n"
+            "set title '%s, rise %s UTC: frequency the transceiver held minus the true frequency (DOSBox run, /it /ui=%u, delivery every %.1f s)'\n"
             "set xlabel 'time from closest approach (s)'\nset ylabel 'error (Hz)'\n"
             "set y2label 'elevation (deg)'\nset y2range [0:90]\nset y2tics 0,15,90\nset ytics nomirror\n"
             "set grid\nset key top left\n"
-            "plot '%s' using 1:4 with steps lw 1.5 lc rgb '#d62728' title 'band 2, %.3f MHz', "
-            "'' using 1:3 with steps lw 1.5 lc rgb '#1f77b4' title 'band 1, %.3f MHz', "
+            "plot '%s' using 1:4 with steps lw 1.5 lc rgb '#d62728' title 'band 2, %.3f MHz downlink', "
+            "'' using 1:3 with steps lw 1.5 lc rgb '#1f77b4' title 'band 1, %.3f MHz uplink', "
             "'' using 1:2 axes x1y2 with lines dt 2 lc rgb '#777777' title 'elevation'\n",
             png.c_str(), ps.satellite.c_str(), ps.rise_utc.substr(0, 16).c_str(), o.interval, o.period / TICKS_PER_S,
             dat.c_str(), o.f2_hz / 1e6, o.f1_hz / 1e6);

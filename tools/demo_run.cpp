@@ -18,9 +18,11 @@ options with_bands(const options& o, const pass& ps)
     return out;
 }
 
+// Band 1 is the uplink: /it corrects it as a transmit frequency, so that
+// the satellite receives band 1's base frequency.
 std::string command_line(const options& o)
 {
-    return "/f1=" + std::to_string(o.f1_hz) + " /f2=" + std::to_string(o.f2_hz) + " /ba=2 /ui=" +
+    return "/f1=" + std::to_string(o.f1_hz) + " /f2=" + std::to_string(o.f2_hz) + " /it /ba=2 /ui=" +
            std::to_string(o.interval) + (o.ft ? " /ft=" + std::to_string(o.ft) : "");
 }
 
@@ -54,6 +56,7 @@ static hostpass::settings host_settings(const options& o)
     s.interval = o.interval;
     s.numcoflag = 1;   // DOSBox always has a coprocessor
     s.ft = o.ft;
+    s.itflag = 1;      // as command_line() gives /it
     return s;
 }
 
@@ -246,7 +249,7 @@ outcome run(const options& given)
     }
     for (auto* list : {&r.dos_told, &r.host_told})
         for (auto& x : *list)
-            x.truth_hz = true_freq_hz(r.ps, x.band ? o.f2_hz : o.f1_hz, tick_time(r.t_first, x.tick - 1));
+            x.truth_hz = true_freq_hz(r.ps, x.band, x.band ? o.f2_hz : o.f1_hz, tick_time(r.t_first, x.tick - 1));
 
     // Accuracy above the horizon, as the transceiver in DOSBox held it.
     hostpass::run held;

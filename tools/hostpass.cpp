@@ -1,6 +1,7 @@
 #include "tools/hostpass.h"
 #include <cmath>
 #include <cstring>
+#include "core/doppler.h"
 #include "core/state.h"
 #include "core/work.h"
 #include "platform/host/pc.h"
@@ -46,7 +47,7 @@ struct listener {
             double rr;
             std::memcpy(&rr, st.range_rate, 8);
             double shift = std::trunc(-(double)st.base_freq[band] * rr);
-            uint32_t hold = st.base_freq[band] + (uint32_t)(int32_t)shift;
+            uint32_t hold = corrected((uint16_t)band, (int32_t)shift);
             out->sends.push_back({tick, (uint8_t)band, hz, hold});
         }
     }
@@ -67,6 +68,7 @@ run drive(const settings& s, const std::vector<double>& schedule, uint16_t perio
     st.interval = s.interval;
     st.numcoflag = s.numcoflag;
     st.ft = s.ft;
+    st.itflag = s.itflag;
     st.screen = far_addr(0xB800, 0);
     st.dflag = 1;
     st.isTSRflag = 1;
@@ -133,7 +135,7 @@ accuracy measure(const run& r, const passmodel::pass& ps, double t_first, uint8_
             ++a.unset_ticks;
             continue;
         }
-        double truth = passmodel::true_freq_hz(ps, base_hz, passmodel::tick_time(t_first, k - 1));
+        double truth = passmodel::true_freq_hz(ps, band, base_hz, passmodel::tick_time(t_first, k - 1));
         double e = (double)drv[(size_t)k] - truth, h = (double)hold[(size_t)k] - truth;
         a.max_abs_hz = std::fmax(a.max_abs_hz, std::fabs(e));
         a.hold_max_abs_hz = std::fmax(a.hold_max_abs_hz, std::fabs(h));

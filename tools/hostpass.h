@@ -17,6 +17,7 @@ struct settings {
     uint16_t interval = 400;           // /ui
     uint8_t numcoflag = 1;             // coprocessor present
     uint16_t ft = 0;                   // /ft: fast tracking, one band every ft ticks (0 = off)
+    uint16_t itflag = 0;               // /it: band 1 corrected as a transmit frequency
 };
 
 // One frequency command the transceiver received.

@@ -160,7 +160,17 @@ look look_at(const pass& ps, double t_s) { return {at(ps, ps.rate_m_s, t_s), at(
 
 double rr_over_c(const pass& ps, double t_s) { return at(ps, ps.rate_m_s, t_s) / C_M_S; }
 
-double true_freq_hz(const pass& ps, double base_hz, double t_s) { return base_hz * (1.0 - rr_over_c(ps, t_s)); }
+// The first-order law, received = sent * (1 - rr/c), solved for what is
+// sent on the uplink; the driver's /it applies its first-order form,
+// base * (1 + rr/c), under 0.1 Hz from it at the passes' range rates.
+static double uplink_hz(double base_hz, double rr) { return base_hz / (1.0 - rr); }
+static double downlink_hz(double base_hz, double rr) { return base_hz * (1.0 - rr); }
+
+double true_freq_hz(const pass& ps, uint8_t band, double base_hz, double t_s)
+{
+    const double rr = rr_over_c(ps, t_s);
+    return band == 0 ? uplink_hz(base_hz, rr) : downlink_hz(base_hz, rr);
+}
 
 double largest_slope_hz_s(const pass& ps, double base_hz)
 {
@@ -214,7 +224,7 @@ bool write_truth(const std::string& path, const pass& ps, double t0_s, int64_t n
         look l = look_at(ps, t);
         double rr = l.range_rate_m_s / C_M_S;
         std::fprintf(f, "%lld,%.4f,%.4f,%.17g,%.3f,%.3f\n", (long long)i, t, l.elevation_deg, l.range_rate_m_s,
-                     f1_hz * (1.0 - rr), f2_hz * (1.0 - rr));
+                     uplink_hz(f1_hz, rr), downlink_hz(f2_hz, rr));
     }
     return std::fclose(f) == 0;
 }

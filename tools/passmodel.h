@@ -28,7 +28,7 @@ struct pass {
     std::string name;                          // catalogue name, e.g. "iss-high"
     std::string satellite, tle1, tle2, tle_epoch, station;
     std::string rise_utc, tca_utc, set_utc;
-    uint32_t band_hz[2] = {0, 0};              // the satellite's uplink and downlink
+    uint32_t band_hz[2] = {0, 0};              // the satellite's uplink (band 1) and downlink
     double rise_s = 0, culmination_s = 0, set_s = 0;
     double max_el_deg = 0;
     double t0_s = 0;                           // time of the table's first tick
@@ -65,8 +65,12 @@ double on_grid(const pass& ps, double t_s);
 
 // Range rate divided by the speed of light, the value the predictor delivers.
 double rr_over_c(const pass& ps, double t_s);
-// The frequency a band should be tuned to at t.
-double true_freq_hz(const pass& ps, double base_hz, double t_s);
+// The frequency a band should be tuned to at t. Band 1 (index 0) is the
+// station's uplink, tuned with the driver's transmit correction (/it): its
+// truth is what to transmit for the satellite to receive base_hz,
+// base / (1 - rr/c). Band 2 (index 1) is the downlink: what the station
+// receives of base_hz sent by the satellite, base * (1 - rr/c).
+double true_freq_hz(const pass& ps, uint8_t band, double base_hz, double t_s);
 // The largest rate of change of a band's true frequency above the horizon, Hz/s.
 double largest_slope_hz_s(const pass& ps, double base_hz);
 
@@ -79,7 +83,7 @@ std::vector<double> schedule_values(const pass& ps, double t0_s, uint16_t period
 // raw IEEE 754 doubles, all little-endian. Returns false when it cannot write.
 bool write_schedule(const std::string& path, uint16_t period_ticks, const std::vector<double>& values);
 // Truth per tick as CSV: tick, time from TCA, elevation, range rate, the
-// true frequency of each band (the table's columns).
+// true frequency of each band (the table's columns, band 1 transmitted).
 bool write_truth(const std::string& path, const pass& ps, double t0_s, int64_t nticks,
                  double f1_hz, double f2_hz);
 

@@ -32,9 +32,16 @@ The model, stated because the figures depend on it:
   against its ellipsoid normal, above a 0 degree horizon, without
   refraction.
 - Frequencies follow the first-order Doppler law the driver applies:
-  received = base * (1 - range_rate / c), range rate positive while the
-  satellite recedes. Light time (a few milliseconds) and relativistic terms
-  (below 1e-9 of the frequency) are left out.
+  received = sent * (1 - range_rate / c), range rate positive while the
+  satellite recedes. Band 2 is a downlink: its truth is what the station
+  receives when the satellite sends band 2's base frequency,
+  base * (1 - range_rate / c). Band 1 is an uplink: its truth is what the
+  station must transmit for the satellite to receive band 1's base
+  frequency, the same law solved for the sent frequency,
+  base / (1 - range_rate / c). The driver's transmit correction (`/it`) is
+  the first-order form of it, base * (1 + range_rate / c), under 0.1 Hz
+  from it on these passes. Light time (a few milliseconds) and
+  relativistic terms (below 1e-9 of the frequency) are left out.
 - Time runs in PC timer ticks, TICKS_PER_S per second, from tick 0.
 """
 
@@ -225,6 +232,16 @@ def rr_over_c(rate_m_s):
     return rate_m_s / C_M_S
 
 
+def received_hz(base, rr):
+    """What the station receives of a signal the satellite sends on base."""
+    return base * (1 - rr)
+
+
+def transmit_hz(base, rr):
+    """What the station transmits for the satellite to receive base."""
+    return base / (1 - rr)
+
+
 def write_truth(path, entry, p, from_s, to_s, f1, f2):
     """Truth per tick as CSV, after '#' lines that describe the pass; the
     range rate is written to the last bit, so a reader gets the same double."""
@@ -239,8 +256,10 @@ def write_truth(path, entry, p, from_s, to_s, f1, f2):
         ("station", f"{st.name}, {st.lat_deg:.4f} N {st.lon_deg:.4f} E, {st.height_m:.0f} m"),
         ("band1_hz", entry.f1),
         ("band2_hz", entry.f2),
+        ("band1_truth", "transmit: base / (1 - range_rate / c)"),
+        ("band2_truth", "receive: base * (1 - range_rate / c)"),
         ("tca_utc", utc(sat, p.tca)),
-        ("tca_past_epoch_s", f"{p.tca:.3f}"),
+        ("tca_past_epoch_s", repr(p.tca)),
         ("rise_s", repr(p.rise - p.tca)),
         ("culmination_s", repr(p.culmination - p.tca)),
         ("set_s", repr(p.set - p.tca)),
@@ -260,7 +279,8 @@ def write_truth(path, entry, p, from_s, to_s, f1, f2):
             rate_m_s = rate * 1000.0
             rates.append(rate_m_s)
             rr = rr_over_c(rate_m_s)
-            f.write(f"{i},{t - p.tca:.4f},{el:.4f},{rate_m_s!r},{f1 * (1 - rr):.3f},{f2 * (1 - rr):.3f}\n")
+            f.write(f"{i},{t - p.tca:.4f},{el:.4f},{rate_m_s!r},{transmit_hz(f1, rr):.3f},"
+                    f"{received_hz(f2, rr):.3f}\n")
     return rates
 
 

@@ -13,7 +13,7 @@ hostpass::run run(const passmodel::pass& ps, double t_first, int64_t nticks, con
         if (k > nticks) break;
         double t = passmodel::tick_time(t_first, k - 1);
         for (uint8_t b = 0; b < 2; ++b) {
-            uint32_t hz = (uint32_t)std::llround(passmodel::true_freq_hz(ps, base_hz[b], t));
+            uint32_t hz = (uint32_t)std::llround(passmodel::true_freq_hz(ps, b, base_hz[b], t));
             r.sends.push_back({k, b, hz, hz});
         }
     }

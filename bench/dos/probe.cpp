@@ -211,6 +211,10 @@ int main(int argc, char** argv)
         set_equipment_word((uint16_t)(equipment_word() & ~EQUIP_FPU));
         return 0;
     }
+    if (str_eq(c, "FPU")) {
+        set_equipment_word((uint16_t)(equipment_word() | EQUIP_FPU));
+        return 0;
+    }
     if (str_eq(c, "WAIT") && has1) {
         uint32_t n = dec_mod32(argv[1]);
         irq_enable();

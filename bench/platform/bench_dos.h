@@ -28,6 +28,11 @@ void idle_int28();
 // some BIOSes use).
 void pit_set_divisor(uint16_t divisor);
 void pit_set(uint8_t mode, uint16_t divisor);
+// The clock: the DOS date (function 2Bh; false when DOS refuses it) and
+// the BIOS tick count since midnight (INT 1Ah function 01h), which DOS's
+// time of day follows.
+bool dos_set_date(uint16_t y, uint8_t mo, uint8_t d);
+void bios_set_ticks(uint32_t ticks);
 // The equipment word at 0040:0010.
 void set_equipment_word(uint16_t w);
 // Masks (masked nonzero) or unmasks hardware interrupt line irq (0 to 7) at

@@ -33,6 +33,9 @@ const Case cases[] = {
 
 void PrintTo(const Case& c, std::ostream* os) { *os << c.name; }
 
+// Seconds from closest approach of a driver tick.
+double tick_time_s(const demo::outcome& r, int64_t tick) { return passmodel::tick_time(r.t_first, tick - 1); }
+
 class DemoPass : public testing::TestWithParam<Case> {};
 
 TEST_P(DemoPass, DosboxAndHostSendTheSameFrequencies)
@@ -52,8 +55,9 @@ TEST_P(DemoPass, DosboxAndHostSendTheSameFrequencies)
     ASSERT_EQ(r.problem, "");
 
     // The link start-up comes first, with the satellite's uplink and
-    // downlink as the base frequencies (the ISS's cross-band repeater).
-    EXPECT_EQ(r.command_line.substr(0, 28), "/f1=145990000 /f2=437800000 ");
+    // downlink as the base frequencies (the ISS's cross-band repeater),
+    // band 1 corrected as a transmit frequency.
+    EXPECT_EQ(r.command_line.substr(0, 32), "/f1=145990000 /f2=437800000 /it ");
     ASSERT_EQ(r.startup.size(), 9u);
     EXPECT_EQ(r.startup[4].text, "FA00145990000;");
     EXPECT_EQ(r.startup[8].text, "FA00437800000;");
@@ -89,6 +93,20 @@ TEST_P(DemoPass, DosboxAndHostSendTheSameFrequencies)
     EXPECT_NEAR(r.tick_rate, r.nominal_tick_rate, r.nominal_tick_rate * 0.01);
     EXPECT_FALSE(r.overrun);
 
+    // Band 1 moves against band 2: before closest approach, while the
+    // satellite comes nearer, the downlink is received above its base and
+    // the uplink is sent below its own, after it the other way round. Only
+    // where the truth lies further from the base than a cycle and a
+    // delivery period move it.
+    for (const auto& x : r.dos_told) {
+        double off = x.truth_hz - r.band_hz[x.band];
+        double lag = passmodel::largest_slope_hz_s(r.ps, r.band_hz[x.band]) * (c.interval + 20 + c.period) /
+                     passmodel::TICKS_PER_S;
+        if (std::fabs(off) < lag + 100) continue;
+        EXPECT_EQ((double)x.hz - r.band_hz[x.band] < 0, off < 0) << x.band << " " << x.hz << " " << x.truth_hz;
+        EXPECT_EQ(off < 0, (x.band == 0) == (tick_time_s(r, x.tick) < 0)) << x.band << " " << x.tick;
+    }
+
     // Nothing the transceiver held strayed far from the true frequency: at
     // most the band's steepest change over a cycle and a delivery period.
     double worst = passmodel::largest_slope_hz_s(r.ps, r.band_hz[1]) * (c.interval + 20 + c.period) /
@@ -117,7 +135,7 @@ TEST_P(DemoPass, DosboxAndHostSendTheSameFrequencies)
     for (size_t i = recent.size() > window ? recent.size() - window : 0; i < recent.size(); ++i)
         recently = recently || last == recent[i];
     EXPECT_TRUE(recently) << last;
-    EXPECT_EQ(r.status[3].substr(15, 3), "U&-");
+    EXPECT_EQ(r.status[3].substr(15, 3), "U&I");   // I: /it
 }
 
 INSTANTIATE_TEST_SUITE_P(Bench, DemoPass, testing::ValuesIn(cases),

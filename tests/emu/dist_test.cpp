@@ -38,6 +38,7 @@ TEST(Package, StationBatchStartsTheStation)
     s.line("cls");
     s.line("CALL STATION.BAT");   // its messages go to the screen
     s.screen_dump("SCR");
+    s.peek("IT", "itflag", 0, 2);
     auto r = s.go();
     ASSERT_FALSE(r.timed_out) << r.log;
 
@@ -48,6 +49,8 @@ TEST(Package, StationBatchStartsTheStation)
     EXPECT_EQ(sc.row(2).substr(0, 59), "Installation completed; base freqs are 145900000, 435300000");
     EXPECT_EQ(trx_joined(s.trx().commands()),
               "IF;DC0;MD4;FN0;FA00145900000;DC1;MD4;FN0;FA00435300000;");
+    // Band 1 is the station's uplink: corrected as a transmit frequency.
+    EXPECT_EQ(s.peeked_le("IT"), 1u);
 }
 
 // Started again, as from an AUTOEXEC.BAT run twice: the running driver

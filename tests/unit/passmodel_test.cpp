@@ -62,9 +62,12 @@ TEST(PassTable, EventsOfTheHeaderLieOnTheTicksOfTheTable)
         EXPECT_NEAR(look_at(ps, on_grid(ps, ps.culmination_s)).elevation_deg, ps.max_el_deg, 0.01);
         EXPECT_LE(look_at(ps, on_grid(ps, 0.0)).range_rate_m_s, 0.0);
         EXPECT_GT(look_at(ps, on_grid(ps, 0.0) + tick).range_rate_m_s, 0.0);
-        // Approaching before closest approach: the frequency lies above base.
-        EXPECT_GT(true_freq_hz(ps, ps.band_hz[1], rise_s(ps)), ps.band_hz[1] + 5000.0);
-        EXPECT_LT(true_freq_hz(ps, ps.band_hz[1], set_s(ps)), ps.band_hz[1] - 5000.0);
+        // Approaching before closest approach: the downlink is received
+        // above its base, and the uplink must be sent below its own.
+        EXPECT_GT(true_freq_hz(ps, 1, ps.band_hz[1], rise_s(ps)), ps.band_hz[1] + 5000.0);
+        EXPECT_LT(true_freq_hz(ps, 1, ps.band_hz[1], set_s(ps)), ps.band_hz[1] - 5000.0);
+        EXPECT_LT(true_freq_hz(ps, 0, ps.band_hz[0], rise_s(ps)), ps.band_hz[0] - 2000.0);
+        EXPECT_GT(true_freq_hz(ps, 0, ps.band_hz[0], set_s(ps)), ps.band_hz[0] + 2000.0);
     }
 }
 
@@ -184,8 +187,11 @@ TEST(PassModel, TruthFileGivesBothBandsPerTick)
     EXPECT_NEAR(t, t0, 1e-4);
     EXPECT_EQ(rr, look_at(ps, t0).range_rate_m_s);
     EXPECT_LT(rr, 0.0);
-    EXPECT_NEAR(f1, true_freq_hz(ps, 145990000.0, t0), 1e-3);
-    EXPECT_NEAR(f2, true_freq_hz(ps, 437800000.0, t0), 1e-3);
+    EXPECT_NEAR(f1, true_freq_hz(ps, 0, 145990000.0, t0), 1e-3);
+    EXPECT_NEAR(f2, true_freq_hz(ps, 1, 437800000.0, t0), 1e-3);
+    // Band 1 is transmitted: what the satellite then receives is its base.
+    EXPECT_NEAR(f1 * (1 - rr / C_M_S), 145990000.0, 1e-3);
+    EXPECT_NEAR(f2, 437800000.0 * (1 - rr / C_M_S), 1e-3);
     // Tick 18 is about a second later, past closest approach.
     ASSERT_EQ(std::sscanf(lines[19].c_str(), "%lld,%lf,%lf,%lf,%lf,%lf", &tick, &t, &el, &rr, &f1, &f2), 6);
     EXPECT_EQ(tick, 18);
@@ -230,6 +236,47 @@ TEST(HostPass, IntervalOneCyclesEveryTwentyOneTicks)
     EXPECT_EQ(band1, (std::vector<int64_t>{21, 42, 63}));
 }
 
+// Band 1 as the uplink (/it) is sent the base plus what band 2 takes off
+// it, in the sends and in the hold baseline alike; band 2 does not change.
+TEST(HostPass, TransmitCorrectionSendsBand1TheOtherWay)
+{
+    hostpass::settings s;
+    s.base_hz[0] = 144000000u;
+    s.base_hz[1] = 435000000u;
+    s.interval = 400;
+    s.itflag = 1;
+    hostpass::run r = hostpass::drive(s, {4.321e-6}, 1, 0, 430);
+    std::vector<std::string> want = {"DC1;", "MD4;", "FA00434998121;", "DC0;", "MD4;", "FA00144000622;"};
+    EXPECT_EQ(r.commands, want);
+    ASSERT_EQ(r.sends.size(), 2u);
+    EXPECT_EQ(r.sends[1].hold_hz, 144000622u);
+}
+
+// Over a real pass the uplink so corrected is what the satellite must be
+// sent, within the cycle's hold; corrected as received it is off by twice
+// the shift.
+TEST(HostPass, UplinkWithTransmitCorrectionFollowsTheTruthOverAPass)
+{
+    pass ps = load_or_die("iss-high");
+    double t0 = on_grid(ps, rise_s(ps) - 30);
+    int64_t n = (int64_t)((set_s(ps) - rise_s(ps) + 30) * TICKS_PER_S);
+    auto rates = schedule_values(ps, t0, 1, (uint16_t)n);
+    for (uint16_t it : {0, 1}) {
+        hostpass::settings s;
+        s.base_hz[0] = ps.band_hz[0];
+        s.base_hz[1] = ps.band_hz[1];
+        s.interval = 1;
+        s.itflag = it;
+        hostpass::run r = hostpass::drive(s, rates, 1, 0, n);
+        hostpass::accuracy up = hostpass::measure(r, ps, t0, 0, s.base_hz[0], 600, n);
+        hostpass::accuracy down = hostpass::measure(r, ps, t0, 1, s.base_hz[1], 600, n);
+        SCOPED_TRACE(it);
+        EXPECT_LT(down.max_abs_hz, 400.0);
+        if (it) EXPECT_LT(up.max_abs_hz, 150.0);
+        else EXPECT_GT(up.max_abs_hz, 6000.0);
+    }
+}
+
 TEST(HostPass, SlopeBetweenDeliveriesIsExtrapolatedButNotByTheHoldBaseline)
 {
     // The shift falls by 100 Hz per delivery on 435 MHz from -1000 Hz, one
@@ -261,14 +308,14 @@ TEST(HostPass, MeasureComparesWhatWasHeldWithTheTruthAtEveryTick)
     double t_first = on_grid(ps, -20.0);
     uint32_t base = 437800000u;
     hostpass::run r;
-    uint32_t held = (uint32_t)std::lround(true_freq_hz(ps, base, t_first + 9 / TICKS_PER_S));
+    uint32_t held = (uint32_t)std::lround(true_freq_hz(ps, 1, base, t_first + 9 / TICKS_PER_S));
     r.sends.push_back({10, 1, held, held + 50});
     hostpass::accuracy a = hostpass::measure(r, ps, t_first, 1, base, 1, 200);
     EXPECT_EQ(a.unset_ticks, 9);
     EXPECT_EQ(a.ticks, 191);
     double worst = 0, hold_worst = 0;
     for (int k = 10; k <= 200; ++k) {
-        double truth = true_freq_hz(ps, base, t_first + (k - 1) / TICKS_PER_S);
+        double truth = true_freq_hz(ps, 1, base, t_first + (k - 1) / TICKS_PER_S);
         worst = std::fmax(worst, std::fabs(held - truth));
         hold_worst = std::fmax(hold_worst, std::fabs(held + 50 - truth));
     }
@@ -294,7 +341,8 @@ TEST(Tracker, SendsTheTruthAtTheFirstTickOfEverySecond)
         EXPECT_EQ(r.sends[i + 1].band, 1);
         if (i < 10) first.push_back(r.sends[i].tick);
         double t = tick_time(t_first, r.sends[i].tick - 1);
-        EXPECT_NEAR((double)r.sends[i + 1].hz, true_freq_hz(ps, base[1], t), 0.5);
+        EXPECT_NEAR((double)r.sends[i].hz, true_freq_hz(ps, 0, base[0], t), 0.5);
+        EXPECT_NEAR((double)r.sends[i + 1].hz, true_freq_hz(ps, 1, base[1], t), 0.5);
         EXPECT_EQ(r.sends[i + 1].hold_hz, r.sends[i + 1].hz);
     }
     // Second n starts at tick n * 18.2065: ticks 0, 18.2, 36.4, 54.6, 72.8.

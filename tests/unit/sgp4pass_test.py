@@ -142,8 +142,17 @@ class PassModel(unittest.TestCase):
             self.assertAlmostEqual(float(rows[0][1]), -10.0, places=3)
             self.assertLess(float(rows[0][3]), 0)
             self.assertGreater(float(rows[-1][3]), 0)
-            rate = float(rows[5][3])
-            self.assertAlmostEqual(float(rows[5][5]), 437800000 * (1 - rate / 299792458.0), places=2)
+            # Band 2, the downlink: what the station receives of 437.800 MHz
+            # sent by the satellite. Band 1, the uplink: what the station
+            # transmits so that the satellite receives 145.990 MHz. Approaching
+            # (the first row), the one lies above its base, the other below.
+            for row in (rows[0], rows[5], rows[-1]):
+                rr = float(row[3]) / 299792458.0
+                self.assertAlmostEqual(float(row[5]), 437800000 * (1 - rr), places=2)
+                self.assertAlmostEqual(float(row[4]) * (1 - rr), 145990000, places=2)
+            self.assertGreater(float(rows[0][5]), 437800000 + 1000)
+            self.assertLess(float(rows[0][4]), 145990000 - 300)
+            self.assertGreater(float(rows[-1][4]), 145990000 + 300)
             data = open(sched, "rb").read()
             period, count = struct.unpack_from("<HH", data)
             self.assertEqual((period, count), (18, (len(rows) + 17) // 18))

@@ -39,6 +39,22 @@ int32_t file_delete(const char* name)
     return r < 0 ? r : 0;
 }
 
+bool dos_set_date(uint16_t y, uint8_t mo, uint8_t d)
+{
+    Regs r = {};
+    r.ax = 0x2B00;
+    r.cx = y;
+    r.dx = (uint16_t)(mo << 8 | d);
+    r.ds = r.es = my_segment();
+    int21_call(&r);
+    return lo(r.ax) == 0;
+}
+
+void bios_set_ticks(uint32_t ticks)
+{
+    asm volatile("int $0x1A" : : "a"(0x0100), "c"(ticks >> 16), "d"(ticks & 0xFFFF) : "memory", "cc");
+}
+
 void idle_int28()
 {
     asm volatile("int $0x28" : : : "memory", "cc");

@@ -60,9 +60,14 @@
     movb $1, %cs:tracing
 .endm
 
+// A tick during a trace (a handler with interrupts enabled after the end
+// of interrupt) goes on untraced and unrecorded.
     .globl bench_cost_isr8
 bench_cost_isr8:
-    pushl %ebx
+    cmpb $0, %cs:tracing
+    je 0f
+    ljmp *%cs:cost_chain
+0:  pushl %ebx
     movzwl %cs:cost_n, %ebx
     cmpw %cs:cost_max, %bx
     jb 1f

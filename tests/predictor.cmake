@@ -1,0 +1,6 @@
+# The orbit predictor: its command line, clock, delivery window and
+# interpolation on the host; PELLUMAR.COM in DOSBox.
+sintrova_test(predictor_unit_test SOURCES unit/predictor_test.cpp LIBS predictor_host)
+target_compile_definitions(predictor_unit_test PRIVATE SOURCE_DIR="${CMAKE_SOURCE_DIR}")
+sintrova_test(predictor_emu_test SOURCES emu/predictor_test.cpp LIBS bench_host orbit)
+add_dependencies(predictor_emu_test PELLUMAR_com SINTROVA_com SEREXT_com PROBE_com SETCLOCK_com)
