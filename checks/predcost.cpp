@@ -123,7 +123,6 @@ int main(int argc, char** argv)
                 bios, partner, driver);
     for (Run* r : {&pass, &rest}) {
         const auto ticks = parse_ticks(r->s.out("TICKS"));
-        const uint32_t own_bios = median(parse_ticks(r->s.out("BIOS")));
         std::vector<uint32_t> plain, model;
         for (const auto& t : ticks) {
             // PASSCOST counts the instructions in the code of the program

@@ -64,11 +64,8 @@ static void tune(int32_t by)
     }
 }
 
-// True when the command left band 2's recompute to phase 0 of this same
-// pass, which computes band 2 afresh anyway (all but old_freq).
-static bool execute(uint8_t code)
+static void execute(uint8_t code)
 {
-    bool left = false;
     st.step = 0;
     switch (code) {
     case CMD_DOWN_10: st.step = -10; break;
@@ -92,9 +89,10 @@ static bool execute(uint8_t code)
         const uint32_t hz = dec_freq(st.bf_str, st.bf_len);
         irq_enable();
         if (!set_base(b, hz)) break;
-        // Computing it twice in one pass would only lengthen the pass.
-        // (With fast tracking set up, the cycle may not be what follows.)
-        if (b == BAND2 && st.upd_phase == 0 && !(st.ft && st.uflag)) left = true;
+        // Phase 0 computes band 2 afresh in this same pass: computing it
+        // here too would only lengthen the pass. (With fast tracking set
+        // up, the cycle may not be what follows.)
+        if (b == BAND2 && st.upd_phase == 0 && !(st.ft && st.uflag)) st.recompute_left = 1;
         else recompute(b);
         restart_shift(b);
         break;
@@ -122,7 +120,6 @@ static bool execute(uint8_t code)
     // sees 0 relies on them. The command also starts a cycle at once.
     st.upd_command = 0;
     st.icount = st.interval;
-    return left;
 }
 
 static int sends_run() { return st.uflag || st.forceflag; }
@@ -137,13 +134,16 @@ static bool fast_now()
            !(st.forceflag | st.base1flag | st.base2flag | st.bothflag);
 }
 
-static void phase_band2(bool recomputed)
+static void phase_band2()
 {
     st.upd_phase = 1;
     calc(BAND2);
     // What the command's recompute would have set, from the same raw shift
     // (band 2 always takes the shift as it is).
-    if (recomputed) st.old_freq[BAND2] = st.base_freq[BAND2] + (uint32_t)(int32_t)st.dop_hz;
+    if (st.recompute_left) {
+        st.old_freq[BAND2] = st.base_freq[BAND2] + (uint32_t)(int32_t)st.dop_hz;
+        st.recompute_left = 0;
+    }
     display(st.d_bnd);
     if (sends_run() && (st.bflag == 1 || st.bflag == 2 || st.base2flag || st.bothflag))
         update(BAND2, st.base2flag);
@@ -187,11 +187,10 @@ void sintrova_work()
     if (st.tx_len | st.tx_owed) trx_pending();
     // Read once: the service interrupt may store a newer code meanwhile.
     uint8_t code = *(volatile uint8_t*)&st.upd_command;
-    bool recomputed = false;
-    if (code) recomputed = execute(code);
+    if (code) execute(code);
     if (!only_counts()) {
         if (fast_now()) fast_step();
-        else if (st.upd_phase == 0) phase_band2(recomputed);
+        else if (st.upd_phase == 0) phase_band2();
         else phase_band1();   // 20, or a phase out of range: end the cycle
     }
     xerror_restore();
