@@ -57,6 +57,28 @@ bool rewrite_region(const std::string& path, const std::string& body)
     return std::fclose(f) == 0 && ok;
 }
 
+// The text with its paragraphs wrapped at 74 columns, as the README's;
+// table rows stay whole.
+std::string wrapped(const std::string& text)
+{
+    std::string out, line;
+    size_t at = 0;
+    while (at < text.size()) {
+        size_t end = text.find('\n', at);
+        if (end == std::string::npos) end = text.size();
+        line = text.substr(at, end - at);
+        at = end + 1;
+        while (line.size() > 74 && line[0] != '|') {
+            size_t cut = line.rfind(' ', 74);
+            if (cut == std::string::npos || cut == 0) break;
+            out += line.substr(0, cut) + "\n";
+            line = line.substr(cut + 1);
+        }
+        out += line + "\n";
+    }
+    return out;
+}
+
 // Clocks per instruction assumed for the hold-off times: the driver is
 // 16-bit code with 32-bit operands (an operand-size prefix on most
 // instructions), which a 386SX fetches and moves over a 16-bit bus; a 486
@@ -207,7 +229,7 @@ int main(int argc, char** argv)
     add("The timer interrupt without the driver: %s instructions (DOSBox's BIOS handler and INT 1Ch); with "
         "the serial extension and the partner's timer hook: %s.\n\n",
         num(r[0].bios).c_str(), num(r[0].base).c_str());
-    add("| Service interrupt INT 64h | Instructions, INT to IRET |\n|---|---|\n");
+    add("| Service interrupt INT 64h | Instructions: the INT, the handler, its IRET |\n|---|---|\n");
     const std::pair<int, const char*> fns[] = {{0x03, "03h range rate"},
                                                {0x19, "19h base-frequency text (9 characters)"},
                                                {0x21, "21h segment query"},
@@ -264,7 +286,7 @@ int main(int argc, char** argv)
         }
     }
     std::fputs(out.c_str(), stdout);
-    if (!readme.empty() && !rewrite_region(readme, tables)) {
+    if (!readme.empty() && !rewrite_region(readme, wrapped(tables))) {
         std::fprintf(stderr, "passcost: cannot rewrite the figures in %s\n", readme.c_str());
         return 2;
     }

@@ -34,6 +34,8 @@ static void post_text()
 
 extern "C" void bench_partner_tick(IsrFrame*)
 {
+    // Nothing to deliver: the tick stays as short as a signature alone.
+    if (!pt.busy) return;
     FarAddr svc = vec_read(VEC_SERVICE);
     if (!svc.seg && !svc.off) return;
     if (pt.text_period) post_text();
@@ -49,6 +51,9 @@ extern "C" void bench_partner_tick(IsrFrame*)
     int64(r);
     if (next + 1 < pt.count) ++next;
     else if (pt.loop) next = 0;        // else stays on the last value
-    if (pt.period == 0) done = 1;
+    if (pt.period == 0) {
+        done = 1;
+        if (!pt.text_period) pt.busy = 0;
+    }
     else wait = (uint16_t)(pt.period - 1);
 }

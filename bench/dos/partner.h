@@ -9,6 +9,7 @@ struct PtSchedule {
     uint16_t count;         // values loaded
     uint8_t loop;           // start again at the first value after the last
     uint16_t text_period;   // ticks between two base-frequency texts; 0: none
+    uint8_t busy;           // something left to deliver or post (set at installation)
     uint8_t rate[PT_MAX][8];  // raw IEEE 754 doubles
 };
 

@@ -76,6 +76,7 @@ int main(int argc, char** argv)
             return 1;
         }
     }
+    pt.busy = pt.count || pt.text_period;
     irq_disable();
     bench1C_chain = dos_getvec(VEC_TIMER);
     dos_setvec(VEC_PARTNER, entry_addr(bench_isr63));
