@@ -41,13 +41,15 @@ report: build
 # What a work pass costs: the DOS build in DOSBox counted instruction by
 # instruction (also in $(BUILD)/passcost.md, and the figures of README.md's
 # Performance chapter rewritten), what the orbit predictor takes of a timer
-# tick, then the host build. BENCH_ARGS passes options, e.g.
+# tick, what the hotkeys add to a key's interrupt ($(BUILD)/keycost.md),
+# then the host build. BENCH_ARGS passes options, e.g.
 # BENCH_ARGS="--fifoless 10 --baud 14400 --text 23" for ten minutes of the
 # FIFO-less receiver beside the tracking driver.
 BENCH_ARGS ?=
 bench: build
 	$(BUILD)/checks/passcost --md $(BUILD)/passcost.md --readme README.md $(BENCH_ARGS)
 	$(BUILD)/checks/predcost
+	$(BUILD)/checks/keycost --md $(BUILD)/keycost.md
 	@if [ -x $(BUILD)/checks/bench_pass ]; then $(BUILD)/checks/bench_pass; fi
 
 clean:

@@ -8,9 +8,9 @@
 #include "core/basefreq.h"
 #include "core/commands.h"
 #include "core/state.h"
-#include "platform/timer.h"
 #include "runtime/fmt.h"
 #include "runtime/num.h"
+#include "runtime/slot.h"
 #include "runtime/str.h"
 
 // The resident copy's upd_command, base_freq, mode and uflag, and its fast
@@ -21,13 +21,7 @@ FarAddr cmd_ptr, bf_ptr, mm_ptr, uflag_ptr, ft_ptr, com_ptr;
 // option matches.
 static const uint16_t VALUE_MAX = 10;
 
-bool waitcmd()
-{
-    // Ten pauses of 100 ms, about two timer ticks each: the resident copy
-    // runs a work pass at a tick whenever DOS is not busy.
-    for (int i = 0; i < 10 && far_rd8(cmd_ptr) != 0; ++i) pause_ms(100);
-    return far_rd8(cmd_ptr) == 0;
-}
+bool waitcmd() { return slot_cleared(cmd_ptr); }
 
 // One byte store: a work pass sees the old code or the new one.
 static void post(uint8_t code) { far_wr8(cmd_ptr, code); }

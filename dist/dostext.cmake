@@ -1,9 +1,11 @@
 # A text of the package in DOS form: @NAME@ fields filled in, CR LF line
 # ends. Run with cmake -P:
 #   -DIN=source -DOUT=target [-DREPORT=SINTROVA.report] [-DSEREXT_MAP=SEREXT.map]
+#       [-DPELLUMAR_REPORT=PELLUMAR.report]
 # SINTROVA_KEPT comes from the driver's resident report, SEREXT_KEPT from
-# the end of the extension's resident part in its link map. A field left
-# unfilled, or a character the package's texts may not hold, fails.
+# the end of the extension's resident part in its link map, PELLUMAR_KEPT
+# from the predictor's size check. A field left unfilled, or a character
+# the package's texts may not hold, fails.
 file(READ "${IN}" text)
 
 if(REPORT)
@@ -24,7 +26,15 @@ if(SEREXT_MAP)
     set(SEREXT_KEPT "${bytes} bytes (${paras} paragraphs)")
 endif()
 
-foreach(field SINTROVA_KEPT SEREXT_KEPT)
+if(PELLUMAR_REPORT)
+    file(STRINGS "${PELLUMAR_REPORT}" kept REGEX "^kept ")
+    if(NOT kept MATCHES "kept ([0-9]+) bytes \\(([0-9]+) paragraphs\\)")
+        message(FATAL_ERROR "${PELLUMAR_REPORT}: no kept size")
+    endif()
+    set(PELLUMAR_KEPT "${CMAKE_MATCH_1} bytes (${CMAKE_MATCH_2} paragraphs)")
+endif()
+
+foreach(field SINTROVA_KEPT SEREXT_KEPT PELLUMAR_KEPT)
     if(DEFINED ${field})
         string(REPLACE "@${field}@" "${${field}}" text "${text}")
     endif()

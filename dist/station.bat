@@ -5,9 +5,17 @@ REM after the PC has started (from AUTOEXEC.BAT, for example); to change
 REM the running driver later, start SINTROVA with the options of
 REM section 5 of SINTROVA.TXT.
 
-REM 1. The orbit predictor (Pellumar with Quandrel): load it here as its
-REM    own manual says.
+REM 1. The orbit predictor with the element sets (AMATEUR.TLE here: put a
+REM    current file in its place), the satellite and the station: latitude
+REM    and longitude in degrees (north and east positive), height in
+REM    metres. The DOS clock must keep UTC (or give /utc=, section 15).
+REM    Status 2: it is resident already, which is as good.
+PELLUMAR /tle=AMATEUR.TLE /sat=25544 /lat=47.0707 /lon=15.4395 /alt=360
+IF ERRORLEVEL 3 GOTO NOPRED
+IF ERRORLEVEL 2 GOTO SEREXT
+IF ERRORLEVEL 1 GOTO NOPRED
 
+:SEREXT
 REM 2. The serial-BIOS extension for the transceiver's port (COM1 here).
 REM    Status 3: the port is served already, which is as good.
 SEREXT 1
@@ -24,11 +32,18 @@ REM    the options that only an installation sets, and ends with status 2.
 SINTROVA /f1=145900000 /f2=435300000 /it /ba=2 /ui=36 /po=1 /sp=4800
 IF ERRORLEVEL 2 GOTO RUNNING
 IF ERRORLEVEL 1 GOTO NODRIVER
+
+REM 4. The status display on: section 1 of SINTROVA.TXT says how to read it.
+SINCMD DISPLAY ON
 GOTO END
 
 :RUNNING
 ECHO Sintrova was running already and took what it could: the options it
 ECHO refused are set only at installation (SINTROVA.TXT, sections 4 and 5).
+GOTO END
+
+:NOPRED
+ECHO The orbit predictor did not load: see SINTROVA.TXT, section 15.
 GOTO END
 
 :NOSEREXT

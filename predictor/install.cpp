@@ -10,6 +10,8 @@
 #include "platform/fpu.h"
 #include "platform/vectors.h"
 #include "predictor/options.h"
+#include "predictor/keys.h"
+#include "predictor/platform/keys_hook.h"
 #include "predictor/platform/entries.h"
 #include "predictor/startup.h"
 #include "predictor/track.h"
@@ -21,12 +23,16 @@ enum : uint16_t { SIG_AT = 10, SIG_LEN = 17, FILE_ROOM = 30000 };
 static char text[FILE_ROOM + 1];
 static char report[700];
 
-static int refuse(const char* fmt, const char* a = "", const char* b = "")
+// Exit statuses: 1 for every refusal but one; 2 when a copy is resident
+// already, which a start-up file run twice takes as success.
+enum : int { END_REFUSED = 1, END_RESIDENT = 2 };
+
+static int refuse(const char* fmt, const char* a = "", const char* b = "", int status = END_REFUSED)
 {
     out_str("PELLUMAR: ");
     out_printf(fmt, a, b);
     out_str("\n");
-    return 1;
+    return status;
 }
 
 static bool same(FarAddr a, FarAddr b, uint16_t n)
@@ -69,10 +75,11 @@ int main(int argc, char** argv)
     }
     if (o.help) {
         out_str(pm_help);
+        keys_help();
         return 1;
     }
     switch (resident_predictor()) {
-    case 1: return refuse("already resident");
+    case 1: return refuse("already resident", "", "", END_RESIDENT);
     case 2: return refuse("another predictor is resident behind INT 63h");
     default: break;
     }
@@ -136,8 +143,9 @@ int main(int argc, char** argv)
     dos_setvec(VEC_PARTNER, entry_addr(pm_isr63));
     dos_setvec(VEC_DOS, entry_addr(pm_isr21));
     dos_setvec(VEC_PIT, entry_addr(pm_isr08));
-    out_str(pm_period == 1 ? "Resident: a range rate every tick while the satellite is up\n"
-                           : "Resident: a range rate every few ticks while the satellite is up\n");
+    if (pm_period == 1) out_str("Resident: a range rate every tick while the satellite is up\n");
+    else out_printf("Resident: a range rate every %u ticks while the satellite is up\n", pm_period);
+    keys_install();
     dos_free_environment();
     keep_resident(0);
 }

@@ -1,5 +1,6 @@
 // PELLUMAR's command line.
 #include "predictor/options.h"
+#include "predictor/keys.h"
 #include "runtime/str.h"
 
 const char pm_help[] =
@@ -14,6 +15,8 @@ const char pm_help[] =
     "  /pe=n      a range rate every n timer ticks (1 to 182, default 1)\n"
     "  /el=deg    deliver while the satellite is above deg (-5 to 89, default 0),\n"
     "             from 3 minutes before it gets there\n"
+    "  /keys=x    the hotkeys' shift keys: ca Ctrl+Alt (default), cs Ctrl+Shift,\n"
+    "             as Alt+Shift, or off (no hotkeys)\n"
     "  /?         this help\n"
     "Load it before or after SINTROVA; it refuses a second copy.\n";
 
@@ -108,6 +111,8 @@ int pm_options_parse(int argc, char** argv, pm_options& o, const char** bad)
         } else if (key_is(k, "pe")) {
             if (!parse_fixed(v, 0, &n) || !in_range(n, 1, 182)) return PO_BAD;
             o.pe = (uint32_t)n;
+        } else if (key_is(k, "keys")) {
+            if (!keys_choose(v)) return PO_BAD;
         } else if (key_is(k, "el")) {
             if (!parse_fixed(v, 6, &n) || !in_range(n, -5000000, 89000000)) return PO_BAD;
             o.el_u = n;

@@ -122,7 +122,8 @@ void pm_report(char* buf, const tle* t, jdate now, const station* s, int found, 
     if (found == PASS_FOUND) {
         p = put_str(p, "Next pass: rise ");
         p = put_date_time(p, next->rise);
-        p = put_str(p, " UTC, culmination ");
+        // Two lines, each within the screen's 80 columns.
+        p = put_str(p, " UTC,\n           culmination ");
         p = put_time(p, next->culm);
         p = put_str(p, " at ");
         p = put_fixed(p, next->max_el_deg, 1);

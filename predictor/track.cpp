@@ -133,8 +133,10 @@ static bool prepare(uint32_t need)
     int todo = 1;
     int32_t p = pm.s_pos[2] + (int32_t)SAMPLE_TICKS;
     if (pm.s_n < 3 || n < pm.s_pos[0] || n >= pm.s_pos[2]) {
+        // On the day's grid of samples: what is delivered at a tick then
+        // depends on the tick alone, not on when the window opened.
         todo = 3;
-        p = n;
+        p = n - n % (int32_t)SAMPLE_TICKS;
         pm.s_n = 0;
     }
     for (; todo; --todo, p += (int32_t)SAMPLE_TICKS) {
@@ -164,7 +166,8 @@ void pm_work(uint32_t count)
         pm_wake = never;
         return;
     }
-    const uint32_t need = count + 1;
+    // The next tick's hook delivers for the count it finds, this one.
+    const uint32_t need = count;
     if (!pm.open) {
         if ((int32_t)(count - pm.watch_at) < 0) {
             pm_wake = pm.watch_at;
@@ -181,11 +184,11 @@ void pm_work(uint32_t count)
         pm.s_n = 0;
     }
     if (pm.s_n == 3 && (int32_t)need >= pm.s_pos[0] && (int32_t)need < pm.s_pos[2] - (int32_t)LEAD_TICKS) {
-        pm_wake = (uint32_t)(pm.s_pos[2] - (int32_t)LEAD_TICKS - 1);
+        pm_wake = (uint32_t)(pm.s_pos[2] - (int32_t)LEAD_TICKS);
         return;
     }
     if (prepare(need)) {
-        pm_wake = (uint32_t)(pm.s_pos[2] - (int32_t)LEAD_TICKS - 1);
+        pm_wake = (uint32_t)(pm.s_pos[2] - (int32_t)LEAD_TICKS);
     } else if (pm.fault) {
         pm_live = nullptr;
         pm_wake = never;

@@ -19,7 +19,8 @@ inline bool pm_due(uint32_t count)
 }
 
 // The work: `count` is the BIOS count after this tick's increment; the
-// table it prepares is for the next tick on.
+// table it prepares is for the next tick on, whose hook delivers the value
+// of the count it finds on entry (this one).
 void pm_work(uint32_t count);
 
 // The model at tick p of the current day: range rate over c and elevation.

@@ -12,3 +12,9 @@ add_com(CLIPROBE LIBS cli_probe cli serial runtime platform)
 add_dependencies(CLIPROBE_com cli_probe_transient cli_transient serial_resident serial_transient runtime_resident runtime_transient platform_resident platform_transient)
 sintrova_test(cli_emu_test SOURCES emu/cli_emu_test.cpp LIBS bench_host cli)
 add_dependencies(cli_emu_test CLIPROBE_com)
+
+# SINCMD's words and run on the simulated PC.
+sintrova_test(sincmd_test SOURCES unit/sincmd_test.cpp LIBS sincmd_core)
+
+# The hotkeys' key map and decision.
+sintrova_test(keys_test SOURCES unit/keys_test.cpp LIBS keys)

@@ -6,7 +6,8 @@ target_compile_definitions(passmodel_test PRIVATE SGP4_PYTHON="${SGP4_PYTHON}"
 # The SGP4 pass model against an independent scan of the propagator's
 # positions (python3-sgp4).
 add_test(NAME sgp4pass_test COMMAND ${SGP4_PYTHON} ${CMAKE_CURRENT_SOURCE_DIR}/unit/sgp4pass_test.py)
-# The demo pass, shortened, in DOSBox against the host run (three DOSBox
-# runs of a few seconds each).
+# The demo pass, shortened, in DOSBox against the host run (four DOSBox
+# runs of a few seconds each), and the station with the orbit predictor
+# around the closest approach (under a minute).
 sintrova_test(demo_test SOURCES emu/demo_test.cpp LIBS demo_run)
-add_dependencies(demo_test SINTROVA_com SEREXT_com PARTNER_com PROBE_com)
+add_dependencies(demo_test SINTROVA_com SEREXT_com PARTNER_com PROBE_com PELLUMAR_com SETCLOCK_com)

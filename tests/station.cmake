@@ -30,3 +30,15 @@ endforeach()
 # The rig stops reading and goes on: both bands get frequencies again.
 sintrova_test(stalled_line_test SOURCES emu/stalled_line_test.cpp LIBS soak_check bench_host)
 add_dependencies(stalled_line_test SINTROVA_com SEREXT_com PARTNER_com PROBE_com)
+
+# SINCMD against the resident driver.
+sintrova_test(sincmd_emu_test SOURCES emu/sincmd_test.cpp LIBS bench_host)
+foreach(prog SINCMD SINTROVA SEREXT PARTNER PROBE)
+    add_dependencies(sincmd_emu_test ${prog}_com)
+endforeach()
+
+# The hotkeys pressed into DOSBox's window (Xvfb, xdotool).
+sintrova_test(keys_emu_test SOURCES emu/keys_test.cpp LIBS bench_host)
+foreach(prog KEYHOOK KEYLOG SPY64 SINTROVA SEREXT PARTNER PROBE PELLUMAR SETCLOCK)
+    add_dependencies(keys_emu_test ${prog}_com)
+endforeach()

@@ -1,11 +1,14 @@
 // demo: one satellite pass on the station bench, and what the transceiver
 // made of it.
 //
-//   demo [--out DIR] [--pass NAME] [--ui TICKS] [--ft TICKS] [--period TICKS]
-//        [--speedup N] [--from S] [--to S]
+//   demo [--out DIR] [--pass NAME] [--ui TICKS] [--ft TICKS] [--sp BITS]
+//        [--speedup N] [--from S] [--to S] [--partner [--period TICKS]]
 //
 // NAME is a pass of tools/orbits/passes.txt (default iss-high) or the path
-// of a table that tools/sgp4pass.py wrote.
+// of a table that tools/sgp4pass.py wrote. The station loads the orbit
+// predictor PELLUMAR.COM with the pass's element set, the DOS clock set two
+// minutes before the stretch; with --partner the bench's PARTNER.COM
+// replays the pass table instead, a range rate every --period ticks.
 //
 // Prints the timeline of what the transceiver was told against the true
 // frequency, the largest and the typical error per band, the status block
@@ -65,8 +68,8 @@ void header(FILE* f)
 
 int usage()
 {
-    std::fprintf(stderr, "usage: demo [--out DIR] [--pass NAME] [--ui TICKS] [--ft TICKS] [--period TICKS]\n"
-                         "            [--speedup N] [--from S] [--to S]\n");
+    std::fprintf(stderr, "usage: demo [--out DIR] [--pass NAME] [--ui TICKS] [--ft TICKS] [--sp BITS]\n"
+                         "            [--speedup N] [--from S] [--to S] [--partner [--period TICKS]]\n");
     return 2;
 }
 
@@ -75,9 +78,14 @@ int usage()
 int main(int argc, char** argv)
 {
     demo::options o;
+    o.predictor = true;
     std::string out = "build/demo";
     for (int i = 1; i < argc; ++i) {
         std::string a = argv[i];
+        if (a == "--partner") {
+            o.predictor = false;
+            continue;
+        }
         if (i + 1 >= argc) return usage();
         std::string v = argv[++i];
         double d = std::atof(v.c_str());
@@ -86,6 +94,7 @@ int main(int argc, char** argv)
         else if (a == "--ui") o.interval = (uint16_t)d;
         else if (a == "--ft") o.ft = (uint16_t)d;
         else if (a == "--period") o.period = (uint16_t)d;
+        else if (a == "--sp") o.speed = (uint32_t)d;
         else if (a == "--speedup") o.speedup = (uint16_t)d;
         else if (a == "--from") o.from_s = d;
         else if (a == "--to") o.to_s = d;
@@ -108,7 +117,12 @@ int main(int argc, char** argv)
     std::printf("  bands    band 1 %.3f MHz (uplink, /it: true is what to transmit for the satellite to\n"
                 "           receive it), band 2 %.3f MHz (downlink: true is what the station receives)\n",
                 o.f1_hz / 1e6, o.f2_hz / 1e6);
-    std::printf("  partner  PARTNER.COM, one range rate every %u ticks (%.1f s)\n", o.period, o.period / TICKS_PER_S);
+    if (o.predictor)
+        std::printf("  predictor PELLUMAR.COM with %s's element set of %s, a range rate every tick,\n"
+                    "           the DOS clock set (SETCLOCK) two minutes before the stretch\n",
+                    ps.satellite.c_str(), ps.tle_epoch.c_str());
+    else
+        std::printf("  partner  PARTNER.COM, one range rate every %u ticks (%.1f s)\n", o.period, o.period / TICKS_PER_S);
     if (o.ft)
         std::printf("  driver   SINTROVA.COM %s  (fast tracking: one band every %u ticks)\n",
                     demo::command_line(o).c_str(), o.ft);
@@ -128,6 +142,10 @@ int main(int argc, char** argv)
         return 2;
     }
 
+    std::printf("\nThe range rates came from %s\n", r.source.c_str());
+    if (o.predictor)
+        std::printf("  (the driver's first tick was the BIOS count %u; the host run takes the predictor's\n"
+                    "   deliveries from its host build, tick by tick)\n", r.first_count);
     std::printf("\nLink start-up, as the transceiver received it:\n  ");
     for (const auto& c : r.startup) std::printf("%s ", c.text.c_str());
     std::printf("%s\n", r.startup_ok ? "(as expected)" : "(NOT the expected start-up)");
@@ -200,18 +218,22 @@ int main(int argc, char** argv)
         }
         std::fclose(f);
     }
+    char every[64];
+    std::snprintf(every, sizeof every, "PARTNER every %.1f s", o.period / TICKS_PER_S);
+    const std::string delivery = o.predictor ? "PELLUMAR every tick" : every;
     if (FILE* g = std::fopen(gp.c_str(), "w")) {
         std::fprintf(g,
             "set terminal pngcairo size 1100,520 font ',10'\n"
             "set output '%s'\n"
-            "set title '%s, rise %s UTC: frequency the transceiver held minus the true frequency (DOSBox run, /it /ui=%u, delivery every %.1f s)'\n"
+            "set title '%s, rise %s UTC: frequency the transceiver held minus the true frequency (DOSBox run, %s, %s)'\n"
             "set xlabel 'time from closest approach (s)'\nset ylabel 'error (Hz)'\n"
             "set y2label 'elevation (deg)'\nset y2range [0:90]\nset y2tics 0,15,90\nset ytics nomirror\n"
             "set grid\nset key top left\n"
             "plot '%s' using 1:4 with steps lw 1.5 lc rgb '#d62728' title 'band 2, %.3f MHz downlink', "
             "'' using 1:3 with steps lw 1.5 lc rgb '#1f77b4' title 'band 1, %.3f MHz uplink', "
             "'' using 1:2 axes x1y2 with lines dt 2 lc rgb '#777777' title 'elevation'\n",
-            png.c_str(), ps.satellite.c_str(), ps.rise_utc.substr(0, 16).c_str(), o.interval, o.period / TICKS_PER_S,
+            png.c_str(), ps.satellite.c_str(), ps.rise_utc.substr(0, 16).c_str(), demo::command_line(o).c_str(),
+            delivery.c_str(),
             dat.c_str(), o.f2_hz / 1e6, o.f1_hz / 1e6);
         std::fclose(g);
         std::string cmd = "gnuplot '" + gp + "'";

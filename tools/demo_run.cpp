@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <filesystem>
 #include "bench/host/harness.h"
+#include "tools/predpass.h"
 
 namespace fs = std::filesystem;
 using namespace passmodel;
@@ -23,7 +24,8 @@ options with_bands(const options& o, const pass& ps)
 std::string command_line(const options& o)
 {
     return "/f1=" + std::to_string(o.f1_hz) + " /f2=" + std::to_string(o.f2_hz) + " /it /ba=2 /ui=" +
-           std::to_string(o.interval) + (o.ft ? " /ft=" + std::to_string(o.ft) : "");
+           std::to_string(o.interval) + (o.ft ? " /ft=" + std::to_string(o.ft) : "") +
+           (o.speed ? " /sp=" + std::to_string(o.speed) : "");
 }
 
 static std::string freq_cmd(uint32_t hz)
@@ -103,14 +105,30 @@ outcome run(const options& given)
         return r;
     }
     r.t_first = from;
-    r.wait_ticks = (int64_t)std::ceil((to - from) * TICKS_PER_S);
+    // The predictor runs from the clock setting on; the wait covers the
+    // stretch from there.
+    predpass::clock clk;
+    const double clock_s = std::isnan(o.clock_s) ? std::max(from - 120.0, first_s(r.ps) + 1.0) : o.clock_s;
+    if (o.predictor && !predpass::clock_at(r.ps, clock_s, clk, error)) {
+        r.problem = error;
+        return r;
+    }
+    if (o.predictor && clock_s < first_s(r.ps)) {
+        r.problem = "the clock is set before the pass table begins";
+        return r;
+    }
+    r.wait_ticks = (int64_t)std::ceil((to - (o.predictor ? clock_s : from)) * TICKS_PER_S);
     uint32_t count = (uint32_t)(r.wait_ticks / o.period + 3);
-    if (count > 4000) {
+    if (!o.predictor && count > 4000) {
         r.problem = "more range rates than the partner holds (4000); use a longer period";
         return r;
     }
-    auto schedule = schedule_values(r.ps, from, o.period, (uint16_t)count);
+    std::vector<double> schedule;
+    if (!o.predictor) schedule = schedule_values(r.ps, from, o.period, (uint16_t)count);
     r.command_line = command_line(o);
+    r.source = o.predictor ? "PELLUMAR.COM from " + r.ps.satellite + "'s element set (epoch " + r.ps.tle_epoch +
+                                 "), the DOS clock set to " + predpass::setclock_args(clk)
+                           : "PARTNER.COM replaying the pass table every " + std::to_string(o.period) + " ticks";
 
     // The bench.
     bench::StationOptions so;
@@ -118,16 +136,30 @@ outcome run(const options& given)
     if (!o.work_dir.empty()) {
         fs::create_directories(o.work_dir);
         so.trx.log_path = o.work_dir + "/trx.log";
-        write_truth(o.work_dir + "/truth.csv", r.ps, from, r.wait_ticks, o.f1_hz, o.f2_hz);
+        write_truth(o.work_dir + "/truth.csv", r.ps, o.predictor ? on_grid(r.ps, clock_s) : from, r.wait_ticks,
+                    o.f1_hz, o.f2_hz);
     }
     double wall = (double)r.wait_ticks / bench::pit_ticks_per_s(o.speedup);
     so.timeout_s = o.timeout_s ? o.timeout_s : (int)wall + 40;
     bench::Station station("demo", so);
-    for (const char* t : {"SEREXT", "PARTNER", "SINTROVA", "PROBE"}) station.tool(t);
+    for (const char* t : {"SEREXT", "SINTROVA", "PROBE"}) station.tool(t);
+    station.tool(o.predictor ? "PELLUMAR" : "PARTNER");
+    if (o.predictor) station.tool("SETCLOCK");
     if (!station.trx().listening()) r.problem = "the transceiver simulator cannot listen";
-    if (!write_schedule(station.folder() + "/PASS.BIN", o.period, schedule)) r.problem = "cannot write PASS.BIN";
-    station.step("SEREXT", "SEREXT.COM 1");
-    station.step("PARTNER", "PARTNER.COM PASS.BIN");
+    if (o.predictor) {
+        // As a station loads them: predictor, extension, driver.
+        FILE* f = std::fopen((station.folder() + "/SAT.TLE").c_str(), "wb");
+        const std::string text = predpass::element_set(r.ps);
+        if (!f || std::fwrite(text.data(), 1, text.size(), f) != text.size()) r.problem = "cannot write SAT.TLE";
+        if (f) std::fclose(f);
+        station.line("SETCLOCK " + predpass::setclock_args(clk));
+        station.step("PM", "PELLUMAR.COM " + predpass::options(r.ps, "SAT.TLE"));
+        station.step("SEREXT", "SEREXT.COM 1");
+    } else {
+        if (!write_schedule(station.folder() + "/PASS.BIN", o.period, schedule)) r.problem = "cannot write PASS.BIN";
+        station.step("SEREXT", "SEREXT.COM 1");
+        station.step("PARTNER", "PARTNER.COM PASS.BIN");
+    }
     station.step("SINTROVA", "SINTROVA.COM " + r.command_line);
     // The status block is switched on by poking its switch rather than by a
     // command, which would restart the update cycle at an unknown tick.
@@ -136,6 +168,7 @@ outcome run(const options& given)
     station.line("PROBE WAIT " + std::to_string(r.wait_ticks));
     station.screen_dump("FINAL");
     station.peek("TCOUNT", "tcount");
+    if (o.predictor) station.line("PROBE TICKS > BIOSTICK.OUT");
     if (pit_divisor(o.speedup)) station.line("PROBE PIT 0");
     station.line("PROBE WAIT 3");   // let the last bytes leave the port
     if (!station.missing().empty()) r.problem = "missing: " + station.missing();
@@ -146,6 +179,10 @@ outcome run(const options& given)
     bench::copy_results(station.folder(), o.work_dir);
     if (res.timed_out) {
         r.problem = "DOSBox did not finish within " + std::to_string(so.timeout_s) + " s";
+        return r;
+    }
+    if (o.predictor && station.status("PM") != 0) {
+        r.problem = "PELLUMAR.COM did not install: " + station.out("PM");
         return r;
     }
     if (station.status("SINTROVA") != 0) {
@@ -161,6 +198,11 @@ outcome run(const options& given)
     r.startup_ok = r.startup.size() == want.size();
     for (size_t i = 0; r.startup_ok && i < want.size(); ++i) r.startup_ok = r.startup[i].text == want[i];
     r.dos_ticks = station.peeked_le("TCOUNT");
+    const uint32_t bios_end = o.predictor ? (uint32_t)std::strtoul(station.out("BIOSTICK").c_str(), nullptr, 10) : 0;
+    if (o.predictor && bios_end < (uint32_t)r.dos_ticks) {
+        r.problem = "no BIOS count read after the pass";
+        return r;
+    }
     bench::Screen scr = station.screen("FINAL");
     for (int row = 0; row < 4; ++row) r.status[row] = scr.valid() ? scr.text(4 + row, 58, 18) : "";
     if (!o.work_dir.empty()) {
@@ -176,8 +218,24 @@ outcome run(const options& given)
     // host's, in order, and must include every one the host sent up to
     // the tick the bench read.
     int64_t nticks = r.dos_ticks > 0 ? r.dos_ticks : r.wait_ticks;
-    for (int64_t phase = 0; phase < 3; ++phase) {
-        hostpass::run h = hostpass::drive(host_settings(o), schedule, o.period, phase, nticks + 400);
+    // The predictor's deliveries, from the BIOS count read just after
+    // tcount: the driver's tick 1 is the count of its first delivery, give
+    // or take the tick that may have fallen between the two readings.
+    const int64_t phases[] = {0, -1, 1, -2, 2};
+    for (int64_t phase : phases) {
+        if (!o.predictor && phase < 0) continue;
+        uint32_t first = 0;
+        if (o.predictor) {
+            first = (uint32_t)((int64_t)bios_end - nticks + 1 + phase);
+            schedule = predpass::deliveries(r.ps, clk, first, (size_t)(nticks + 400));
+            // Every tick from the first delivery to the last (the satellite
+            // set, the predictor stops).
+            size_t k = 0;
+            while (k < schedule.size() && !std::isnan(schedule[k])) ++k;
+            schedule.resize(k);
+        }
+        hostpass::run h = hostpass::drive(host_settings(o), schedule, o.predictor ? 1 : o.period,
+                                          o.predictor ? 0 : phase, nticks + 400);
         size_t due = 0;
         while (due < h.command_ticks.size() && h.command_ticks[due] <= nticks) ++due;
         size_t n = std::min(h.commands.size(), r.tracking.size());
@@ -186,7 +244,8 @@ outcome run(const options& given)
         bool same = i == r.tracking.size() && i >= due && due > 0;
         if (phase == 0 || same) {
             r.host = h;
-            r.partner_phase = phase;
+            r.partner_phase = o.predictor ? 0 : phase;
+            r.first_count = first;
             r.compared = i;
             r.same_commands = same;
             r.first_difference.clear();
@@ -205,7 +264,8 @@ outcome run(const options& given)
     // Only what both runs sent counts from here on.
     while (!r.host.sends.empty() && r.host.sends.back().tick > nticks) r.host.sends.pop_back();
 
-    r.t_first = from + (double)r.partner_phase / TICKS_PER_S;
+    r.t_first = o.predictor ? predpass::pass_time(r.ps, clk, r.first_count)
+                            : from + (double)r.partner_phase / TICKS_PER_S;
 
     // Host sends, and DOSBox's frequency commands placed on driver ticks
     // through the straight line that best maps the transceiver's clock onto

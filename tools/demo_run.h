@@ -1,8 +1,10 @@
-// One satellite pass on the station bench: the partner delivers the pass
-// model's range rates, the serial-BIOS extension and the driver run in
-// DOSBox, and the transceiver simulator records what the driver told it.
-// The same pass is run through the driver's core on the host, and the two
-// are compared command by command.
+// One satellite pass on the station bench: the orbit predictor (the DOS
+// clock set to the pass) or the bench's partner (replaying the pass
+// model's range rates) delivers, the serial-BIOS extension and the driver
+// run in DOSBox, and the transceiver simulator records what the driver
+// told it. The same pass is run through the driver's core on the host,
+// with the same deliveries (the predictor's from its host build), and the
+// two are compared command by command.
 #pragma once
 #include <stdint.h>
 #include <cmath>
@@ -26,6 +28,13 @@ struct options {
     uint16_t interval = 36;            // /ui
     uint16_t ft = 0;                   // /ft, fast tracking (0: the update cycle)
     uint16_t period = 91;              // partner: one delivery every 5 s
+    // PELLUMAR.COM delivers (every tick) instead of the partner; the DOS
+    // clock is set to `clock_s` (seconds from closest approach; NAN: two
+    // minutes before the stretch, or where the pass table begins if that
+    // is later: within the predictor's three-minute lead either way).
+    bool predictor = false;
+    double clock_s = NAN;
+    uint32_t speed = 0;                // /sp (0: the driver's default)
     // The timer runs this many times faster once the driver is installed
     // (PROBE PIT 65536 / speedup): every part of the bench counts ticks, so
     // the pass is the same, only shorter in wall time. 1 = real time.
@@ -65,6 +74,8 @@ struct outcome {
     hostpass::run host;
     std::vector<told> host_told;
     int64_t partner_phase = 0;         // partner tick at the driver's tick 1
+    std::string source;                // where the deliveries came from
+    uint32_t first_count = 0;          // predictor: the BIOS count of the driver's tick 1
 
     // Cross-check
     bool startup_ok = false;

@@ -7,6 +7,7 @@ set -e
 need=""
 have_pkg() { dpkg-query -W -f='${Status}' "$1" 2>/dev/null | grep -q "install ok installed"; }
 for p in g++ cmake make binutils libgtest-dev libgmock-dev libbenchmark-dev dosbox gnuplot-nox socat libhamlib-utils \
+         xvfb xdotool \
          python3-sgp4 zip unzip mtools; do
     have_pkg "$p" || need="$need $p"
 done

@@ -223,6 +223,10 @@ int main(int argc, char** argv)
         }
         return 0;
     }
+    if (str_eq(c, "TICKS")) {
+        out_printf("%lu\n", (unsigned long)bios_ticks());
+        return 0;
+    }
     if (str_eq(c, "PIT") && has1 && hex_arg(argv[1], &a) && (!has2 || hex_arg(argv[2], &b))) {
         pit_set(has2 ? (uint8_t)b : 3, (uint16_t)a);
         return 0;

@@ -81,7 +81,12 @@ DosboxResult run_dosbox(const DosboxRun& run)
     DosboxResult res;
     pid_t pid = fork();
     if (pid == 0) {
-        setenv("SDL_VIDEODRIVER", "dummy", 1);
+        if (run.display.empty()) {
+            setenv("SDL_VIDEODRIVER", "dummy", 1);
+        } else {
+            setenv("SDL_VIDEODRIVER", "x11", 1);
+            setenv("DISPLAY", run.display.c_str(), 1);
+        }
         setenv("SDL_AUDIODRIVER", "dummy", 1);
         // Keep DOSBox's own config and captures out of the user's home.
         setenv("HOME", run.folder.c_str(), 1);

@@ -15,6 +15,9 @@ struct DosboxRun {
     std::string cycles = "max";           // e.g. "fixed 30000"
     std::string cputype = "auto";         // "pentium_slow" has the cycle counter (RDTSC)
     int timeout_s = 60;
+    // An X display (":12") to show DOSBox's window on, so that keys can be
+    // pressed into it (xkeys.h); empty: no window at all.
+    std::string display;
 };
 
 struct DosboxResult {

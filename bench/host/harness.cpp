@@ -194,6 +194,7 @@ Station::Station(const std::string& name, const StationOptions& opt) : trx_(opt.
     run_.cycles = cyc && *cyc ? cyc : opt.cycles;
     run_.cputype = opt.cputype;
     run_.timeout_s = opt.timeout_s;
+    run_.display = opt.display;
     settle_ticks_ = opt.settle_ticks;
     int port = opt.serial_port ? opt.serial_port : (trx_.listening() ? trx_.port() : 0);
     if (opt.serial && port) {

@@ -70,6 +70,8 @@ struct StationOptions {
     // waiting, so that bytes still queued in the serial extension leave
     // before DOSBox exits.
     int settle_ticks = 5;
+    // DOSBox's window on this X display, for keys pressed into it.
+    std::string display;
 };
 
 class Station {

@@ -40,3 +40,7 @@ void set_equipment_word(uint16_t w);
 // transmit interrupts back, so the bytes queued for it stay queued.
 void pic_mask(uint8_t irq, uint8_t masked);
 
+
+// The low half of the processor's cycle counter (RDTSC: DOSBox's
+// pentium_slow; at core=normal and a fixed cycle count one instruction).
+uint32_t bench_cycles();

@@ -2,12 +2,12 @@
 # The package in build/dist/: its files are there and are the build's own
 # programs; its texts are DOS text (printable ASCII, CR LF line ends, at
 # most 79 columns); the manual names every installation option of the
-# driver; the zip archive and the floppy image hold exactly the same files,
+# driver and every option of the predictor; the zip archive and the floppy image hold exactly the same files,
 # byte for byte.
 #   check_package.sh DIST DOSBIN SOURCE
 set -u
 dist=$1 dosbin=$2 src=$3
-files="SINTROVA.COM SEREXT.COM SINTROVA.TXT STATION.BAT"
+files="PELLUMAR.COM SINTROVA.COM SEREXT.COM SINCMD.COM AMATEUR.TLE SINTROVA.TXT STATION.BAT"
 fail=0
 bad() { echo "FAIL: $*"; fail=1; }
 tmp=$(mktemp -d) || exit 1
@@ -19,9 +19,11 @@ done
 [ "$fail" = 0 ] || exit 1
 cmp -s "$dist/SINTROVA.COM" "$dosbin/SINTROVA.COM" || bad "SINTROVA.COM is not the build's"
 cmp -s "$dist/SEREXT.COM" "$dosbin/SEREXT.COM" || bad "SEREXT.COM is not the build's"
+cmp -s "$dist/PELLUMAR.COM" "$dosbin/PELLUMAR.COM" || bad "PELLUMAR.COM is not the build's"
+cmp -s "$dist/SINCMD.COM" "$dosbin/SINCMD.COM" || bad "SINCMD.COM is not the build's"
 cmp -s "$dist/SEREXT.COM" "$dosbin/SXLOG.COM" && bad "SEREXT.COM is the bench's build with the call log"
 
-for t in SINTROVA.TXT STATION.BAT; do
+for t in SINTROVA.TXT STATION.BAT AMATEUR.TLE; do
     p="$dist/$t"
     n=$(LC_ALL=C tr -d '\040-\176\r\n' < "$p" | wc -c)
     [ "$n" = 0 ] || bad "$t: $n bytes that are not printable ASCII, CR or LF"
@@ -37,6 +39,11 @@ done
 # Every key the installer takes, as /xy, in the manual.
 for k in $(grep -o "keycode('.', '.')" "$src/cli/options1.cpp" | sed "s/keycode('\(.\)', '\(.\)')/\1\2/" | sort -u); do
     LC_ALL=C grep -qiF "/$k" "$dist/SINTROVA.TXT" || bad "SINTROVA.TXT does not describe /$k"
+done
+
+# Every key of the predictor, as /key=, in the manual.
+for k in $(grep -o 'key_is(k, "[a-z]*")' "$src/predictor/options.cpp" | sed 's/.*"\(.*\)")/\1/' | sort -u); do
+    LC_ALL=C grep -qiF "/$k=" "$dist/SINTROVA.TXT" || bad "SINTROVA.TXT does not describe /$k="
 done
 
 mkdir "$tmp/zip"

@@ -142,3 +142,37 @@ INSTANTIATE_TEST_SUITE_P(Bench, DemoPass, testing::ValuesIn(cases),
                          [](const testing::TestParamInfo<Case>& i) { return std::string(i.param.name); });
 
 }  // namespace
+
+// The station as it is loaded: PELLUMAR.COM with the ISS's element set, the
+// DOS clock set by SETCLOCK a few seconds before the stretch, SEREXT and
+// SINTROVA with fast tracking every tick at 9600 bit/s, in real time,
+// around the closest approach of the 87-degree pass, where the frequency
+// moves fastest. The transceiver held every frequency within 12 Hz of the
+// truth on band 2 (437.8 MHz), and the host run of the driver's core with
+// the predictor's host build sent the same commands.
+TEST(StationPass, PredictorExtensionAndDriverFastTracking)
+{
+    demo::options o;
+    o.predictor = true;
+    o.from_s = -30;
+    o.to_s = 15;
+    o.clock_s = -35;
+    o.ft = 1;
+    o.speed = 9600;
+    o.speedup = 1;
+    o.timeout_s = 120;
+    demo::outcome r = demo::run(o);
+    ScenarioCleanup cleanup{r.folder};
+    if (r.problem.rfind("missing:", 0) == 0) GTEST_SKIP() << r.problem;
+    ASSERT_EQ(r.problem, "");
+    EXPECT_TRUE(r.startup_ok);
+    EXPECT_TRUE(r.same_commands) << r.first_difference;
+    EXPECT_FALSE(r.overrun);
+    ASSERT_GT(r.acc[1].ticks, 600);
+    // The stretch starts with the satellite up: a tick or two before
+    // band 2's first send.
+    EXPECT_LT(r.acc[1].unset_ticks, 4);
+    EXPECT_LE(r.acc[1].max_abs_hz, 12.0);
+    std::printf("band 1: largest %.1f Hz, rms %.1f Hz; band 2: largest %.1f Hz, rms %.1f Hz\n",
+                r.acc[0].max_abs_hz, r.acc[0].rms_hz, r.acc[1].max_abs_hz, r.acc[1].rms_hz);
+}

@@ -128,7 +128,9 @@ TEST(PredictorEmu, RefusalsLeaveNothingResident)
     };
     for (const auto& [name, text] : refusals) {
         EXPECT_EQ(message(s, name), text) << name;
-        EXPECT_EQ(s.status(name), 1) << name;
+        // A copy already there: status 2, which a start-up file run twice
+        // takes as success.
+        EXPECT_EQ(s.status(name), std::string(name) == "SECOND" ? 2 : 1) << name;
     }
     EXPECT_EQ(s.status("HELP"), 1);
     EXPECT_NE(s.out("HELP").find("/tle=file"), std::string::npos);

@@ -15,6 +15,7 @@
 #include "orbit/pass.h"
 #include "orbit/time.h"
 #include "predictor/options.h"
+#include "predictor/platform/host/hook.h"
 #include "predictor/startup.h"
 #include "predictor/track.h"
 
@@ -133,6 +134,19 @@ TEST(PredictorStartup, ReportWarnsOfAnOldSet)
                  "Next pass: none above 5.0 degrees within 2 days\n");
     pm_report(buf, &t, jd_from_civil(2022, 4, 9, 0, 0, 0.0), &s, PASS_NONE, nullptr, 0.0);
     EXPECT_NE(std::string(buf).find("Warning: the element set is older than 14 days"), std::string::npos);
+    pass p{};
+    p.rise = jd_from_civil(2022, 3, 25, 16, 34, 21.9);
+    p.culm = jd_from_civil(2022, 3, 25, 16, 39, 48.7);
+    p.set = jd_from_civil(2022, 3, 25, 16, 45, 18.1);
+    p.max_el_deg = 87.13;
+    pm_report(buf, &t, jd_from_civil(2022, 3, 25, 16, 30, 0.0), &s, PASS_FOUND, &p, 0.0);
+    const std::string report = buf;
+    EXPECT_NE(report.find("Next pass: rise 2022-03-25 16:34:22 UTC,\n"
+                        "           culmination 16:39:49 at 87.1 degrees, set 16:45:18\n"),
+              std::string::npos)
+        << report;
+    for (size_t at = 0, end; (end = report.find('\n', at)) != std::string::npos; at = end + 1)
+        EXPECT_LE(end - at, 79u) << report.substr(at, end - at);
 }
 
 namespace {
@@ -148,18 +162,9 @@ struct Machine {
 
     void tick()
     {
-        const uint32_t target = count + 1;
-        const pm_table* t = pm_live;
-        if (t && !pm_date_new && target - t->tb < t->tn && target % pm_period == 0) {
-            double v;
-            std::memcpy(&v, t->rate[target - t->tb], 8);
-            got.push_back({target, v, seq});
-        }
-        count = target == DAY_TICKS ? 0 : target;
+        const pm_tick_result r = pm_hook_tick(&count);
+        if (r.delivered) got.push_back({r.tick, r.rate, seq});
         ++seq;
-        pm_adv = count - pm_seen;
-        pm_seen = count;
-        if (pm_due(count)) pm_work(count);
     }
     void run(uint32_t n)
     {
@@ -338,6 +343,30 @@ TEST(PredictorTrack, NewDate)
     pm_date_new = 1;
     m.run(300);
     EXPECT_GT(m.got.size(), had + 250);
+}
+
+// What is delivered at a tick does not depend on when the window opened
+// or the clock was last set (the samples lie on the day's grid): the
+// bench's host runs rebuild the DOS copy's deliveries from this.
+TEST(PredictorTrack, ValueDependsOnTheTickAlone)
+{
+    const Sat s = load("iss.tle");
+    const pass p = find_pass(s, 70, 90);
+    std::vector<Machine::Got> runs[2];
+    for (int k = 0; k < 2; ++k) {
+        Machine m;
+        m.count = start(s, jd_add_minutes(p.culm, k ? -1.0 : -1.0 + 7.0 / TICKS_PER_MIN));
+        m.run(400);
+        runs[k] = m.got;
+    }
+    size_t same = 0;
+    for (const auto& a : runs[0])
+        for (const auto& b : runs[1])
+            if (a.tick == b.tick) {
+                EXPECT_EQ(a.rate, b.rate) << a.tick;
+                ++same;
+            }
+    EXPECT_GT(same, 350u);
 }
 
 // With a period of 18 ticks, deliveries only at counts that are multiples of it.

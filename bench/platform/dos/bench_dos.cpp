@@ -74,6 +74,14 @@ void pit_set(uint8_t mode, uint16_t divisor)
 
 void pit_set_divisor(uint16_t divisor) { pit_set(3, divisor); }
 
+uint32_t bench_cycles()
+{
+    uint32_t lo, hi;
+    asm volatile("rdtsc" : "=a"(lo), "=d"(hi));
+    (void)hi;
+    return lo;
+}
+
 void pic_mask(uint8_t irq, uint8_t masked)
 {
     // The mask register of the master controller, port 21h: bit n masks

@@ -41,9 +41,10 @@ pm_isr08:
     jne 8f
     cmpl $0x61766F72, %es:14(%di)
     jne 8f
-    // This tick's count, once the BIOS has counted it.
+    // The value of the count as it stands on entry: the moment the tick
+    // begins, the time the driver gives a delivery (it notes its own tick
+    // count before it counts this tick, and extrapolates from there).
     movl 0x46C, %eax
-    incl %eax
     movl %eax, %ecx
     subl %cs:(%bx), %ecx
     cmpl %cs:4(%bx), %ecx
