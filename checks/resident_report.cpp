@@ -14,12 +14,13 @@
 // Fails (exit status 1, no report file) when the pass does not fit between
 // the end of the resident data and the driver's stack top, when its depth
 // cannot be bounded (indirect call, recursion, unknown or unbounded frame),
-// or when a resident object refers to anything outside the resident
-// objects but the start-up symbols: a transient symbol is gone once the
-// driver is resident.
+// or when a resident section refers to a transient one or to a symbol that
+// no object defines, but the start-up symbols: the transient part is gone
+// once the driver is resident. What is transient is told by the section's
+// name alone (platform/part.h): .transient and what begins with .transient.
 //
 // resident_report --elf SINTROVA.elf [--out FILE] [--target-kept N]
-//                 --resident OBJ... --transient OBJ...
+//                 --objects OBJ...
 #include <cctype>
 #include <cxxabi.h>
 #include <algorithm>
@@ -318,19 +319,67 @@ std::set<std::string> reachable(const Program& p, const std::vector<std::string>
     return seen;
 }
 
-std::vector<std::string> external_references(const std::vector<std::string>& objects)
+bool is_transient(const std::string& section)
 {
-    std::set<std::string> defined, undefined;
-    for (const auto& obj : objects)
-        for (const auto& l : lines(run("nm '" + obj + "'"))) {
-            auto w = words(l);
-            if (w.size() == 2 && w[0] == "U") undefined.insert(w[1]);
-            else if (w.size() == 3) defined.insert(w[2]);
+    return section == ".transient" || section.rfind(".transient.", 0) == 0;
+}
+
+// Sections that end up in the program's memory; the others (debugging
+// information, notes) may name anything.
+bool is_loaded(const std::string& section)
+{
+    for (const char* skip : {".debug", ".note", ".comment", ".group", ".stab", ".eh_frame"})
+        if (section.rfind(skip, 0) == 0) return false;
+    return true;
+}
+
+// Each object's symbols by the section that defines them (objdump -t:
+// address, flags, section, size, name), and its relocations by the section
+// they patch (objdump -r). A reference from a resident section must reach
+// a resident one.
+std::vector<std::string> transient_references(const std::vector<std::string>& objects)
+{
+    static const std::regex sym(R"(^[0-9a-f]+ (.{7}) (\S+)\s+[0-9a-f]+\s+(\S+)$)");
+    static const std::regex head(R"(^RELOCATION RECORDS FOR \[(\S+)\]:$)");
+    static const std::regex rel(R"(^[0-9a-f]+ \S+\s+([^+\s-]+)\S*$)");
+    struct Object {
+        std::map<std::string, std::string> local;   // symbol -> section
+        std::vector<std::pair<std::string, std::string>> refs;   // section, symbol or section
+    };
+    std::map<std::string, std::string> global;
+    std::vector<Object> objs;
+    for (const auto& obj : objects) {
+        Object o;
+        std::smatch m;
+        for (const auto& l : lines(run("objdump -t '" + obj + "'"))) {
+            if (!std::regex_match(l, m, sym) || m[2] == "*UND*") continue;
+            const std::string flags = m[1], section = m[2], name = m[3];
+            o.local[name] = section;
+            if (flags[0] == 'g' || flags[1] == 'w' || flags[0] == 'u') global[name] = section;
         }
-    std::vector<std::string> out;
-    for (const auto& u : undefined)
-        if (!defined.count(u) && !ALLOWED_EXTERNAL.count(u)) out.push_back(u);
-    return out;
+        std::string current;
+        for (const auto& l : lines(run("objdump -r '" + obj + "'"))) {
+            if (std::regex_match(l, m, head)) current = m[1];
+            else if (!current.empty() && !is_transient(current) && is_loaded(current) && std::regex_match(l, m, rel))
+                o.refs.push_back({current, m[1]});
+        }
+        objs.push_back(o);
+    }
+    std::set<std::string> out;
+    for (const auto& o : objs)
+        for (const auto& [from, to] : o.refs) {
+            if (ALLOWED_EXTERNAL.count(to)) continue;
+            std::string where;
+            if (is_transient(to)) where = to;   // a section's own symbol
+            else if (auto l = o.local.find(to); l != o.local.end()) where = l->second;
+            else if (auto g = global.find(to); g != global.end()) where = g->second;
+            else {
+                out.insert(to + " (defined nowhere)");
+                continue;
+            }
+            if (is_transient(where)) out.insert(to + " (" + where + ", from " + from + ")");
+        }
+    return {out.begin(), out.end()};
 }
 
 // The input sections of the resident part, from the link map (those listed
@@ -406,14 +455,13 @@ int main(int argc, char** argv)
 {
     std::string elf, out_path;
     int target_kept = 7400;
-    std::vector<std::string> resident, transient, *list = nullptr;
+    std::vector<std::string> objects, *list = nullptr;
     for (int i = 1; i < argc; ++i) {
         std::string a = argv[i];
         if (a == "--elf" && i + 1 < argc) elf = argv[++i], list = nullptr;
         else if (a == "--out" && i + 1 < argc) out_path = argv[++i], list = nullptr;
         else if (a == "--target-kept" && i + 1 < argc) target_kept = std::atoi(argv[++i]), list = nullptr;
-        else if (a == "--resident") list = &resident;
-        else if (a == "--transient") list = &transient;
+        else if (a == "--objects") list = &objects;
         else if (list) list->push_back(a);
         else {
             std::fprintf(stderr, "resident_report: unknown argument %s\n", a.c_str());
@@ -421,16 +469,14 @@ int main(int argc, char** argv)
         }
     }
     if (elf.empty()) {
-        std::fprintf(stderr, "usage: resident_report --elf ELF [--out FILE] --resident OBJ... --transient OBJ...\n");
+        std::fprintf(stderr, "usage: resident_report --elf ELF [--out FILE] --objects OBJ...\n");
         return 2;
     }
 
     Program p;
     read_symbols(p, elf);
     read_calls(p, elf);
-    std::vector<std::string> all = resident;
-    all.insert(all.end(), transient.begin(), transient.end());
-    read_frames(p, all);
+    read_frames(p, objects);
     std::vector<std::string> failures;
 
     const uint32_t res_end = p.addr["__resident_end"], stack_top = p.addr["__stack_top"];
@@ -516,11 +562,11 @@ int main(int argc, char** argv)
     if (need > room)
         failures.push_back("a work pass needs " + std::to_string(need) + " bytes of stack, the driver has " +
                            std::to_string(room));
-    const auto ext = external_references(resident);
+    const auto ext = transient_references(objects);
     if (ext.empty()) {
         r << "  resident references       none outside the resident part\n";
     } else {
-        std::string s = "resident objects refer to symbols outside the resident part:";
+        std::string s = "resident sections refer to symbols outside the resident part:";
         for (const auto& e : ext) s += " " + e;
         failures.push_back(s);
     }

@@ -3,11 +3,14 @@
 #
 # sintrova_library(<name> RESIDENT <srcs...> TRANSIENT <srcs...> [HOST <srcs...>])
 #   host:  static library <name> of the RESIDENT, TRANSIENT and HOST sources
-#   dos:   object libraries <name>_resident and <name>_transient; the linker
-#          script keeps the objects of *_transient libraries above the stack.
-#   OPTIONAL <srcs...>: object library <name>_optional, placed right after
-#          the resident part: a program keeps it resident only when it is
-#          asked for (keep_resident_optional), else it goes back to DOS.
+#   dos:   object libraries <name>_resident and <name>_transient; every
+#          section of a TRANSIENT source is named .transient* (cmake/part.sh),
+#          which the linker script keeps above the stack, as it does the
+#          functions a resident source marks TRANSIENT (platform/part.h).
+#   OPTIONAL <srcs...>: object library <name>_optional, its sections named
+#          .optional*, placed right after the resident part: a program keeps
+#          it resident only when it is asked for (keep_resident_optional),
+#          else it goes back to DOS.
 #   X87:   the DOS objects are compiled with the coprocessor (DOS_X87_CXX_FLAGS),
 #          for code that computes in floating point (the orbit core); the
 #          driver and everything it links stay -msoft-float.
@@ -28,6 +31,7 @@ set(DOS_CXX_FLAGS
 set(DOS_X87_CXX_FLAGS ${DOS_CXX_FLAGS})
 list(REMOVE_ITEM DOS_X87_CXX_FLAGS -msoft-float)
 set(DOS_LD_SCRIPT ${CMAKE_SOURCE_DIR}/platform/dos/com.ld)
+set(DOS_PART_SH ${CMAKE_SOURCE_DIR}/cmake/part.sh)
 
 function(sintrova_library name)
     cmake_parse_arguments(L "X87" "" "RESIDENT;OPTIONAL;TRANSIENT;HOST;HOST_LIBS" ${ARGN})
@@ -46,6 +50,13 @@ function(sintrova_library name)
             # Host flags (sanitizers, coverage) must not reach the DOS objects.
             set_target_properties(${name}_${part} PROPERTIES
                 COMPILE_OPTIONS "${flags}" CXX_STANDARD 20 CXX_EXTENSIONS ON)
+            # The mark matters where some of a file stays: a TRANSIENT
+            # source is transient as a whole.
+            if(part STREQUAL "transient")
+                target_compile_definitions(${name}_${part} PRIVATE SINTROVA_PARTS=0)
+            else()
+                target_compile_definitions(${name}_${part} PRIVATE SINTROVA_PARTS=1)
+            endif()
         endif()
     endforeach()
 endfunction()
@@ -59,6 +70,15 @@ function(add_com name)
             if(TARGET ${lib}_${part})
                 list(APPEND objs $<TARGET_OBJECTS:${lib}_${part}>)
                 list(APPEND objlibs ${lib}_${part})
+                get_property(prefixed TARGET ${lib}_${part} PROPERTY RULE_LAUNCH_COMPILE SET)
+                if(NOT part STREQUAL "resident" AND NOT prefixed)
+                    # The part's prefix on every section of its objects; the
+                    # definition makes a build tree compiled without it
+                    # compile them again.
+                    set_property(TARGET ${lib}_${part} PROPERTY
+                        RULE_LAUNCH_COMPILE "${DOS_PART_SH} .${part}")
+                    target_compile_definitions(${lib}_${part} PRIVATE SINTROVA_PART=${part})
+                endif()
             endif()
         endforeach()
     endforeach()

@@ -1,5 +1,10 @@
+// Decimal numbers. The work pass reads a frequency (function 19h); the
+// option parsers and the bench's tools read command-line values, and only
+// the installer and a configuring start print, so on DOS those are part of
+// the transient program.
 #include "runtime/num.h"
 #include "runtime/str.h"
+#include "platform/part.h"
 
 uint32_t dec_freq(const char* s, uint16_t max)
 {
@@ -16,4 +21,36 @@ uint32_t dec_freq(const char* s, uint16_t max)
         v = v * 10u + d;
     }
     return v;
+}
+
+TRANSIENT uint32_t dec_mod32(const char* s, uint16_t max)
+{
+    uint16_t i = 0;
+    while (i < max && s[i] && is_space(s[i])) ++i;
+    int neg = 0;
+    if (i < max && (s[i] == '-' || s[i] == '+')) neg = s[i++] == '-';
+    uint32_t v = 0;
+    while (i < max && is_digit(s[i])) v = v * 10u + (uint32_t)(s[i++] - '0');
+    return neg ? 0u - v : v;
+}
+
+// Decimal text of numbers, for formatted output.
+TRANSIENT uint16_t utoa10(uint32_t v, char* buf)
+{
+    char tmp[10];
+    uint16_t n = 0;
+    do {
+        tmp[n++] = (char)('0' + v % 10);
+        v /= 10;
+    } while (v);
+    for (uint16_t i = 0; i < n; ++i) buf[i] = tmp[n - 1 - i];
+    buf[n] = 0;
+    return n;
+}
+
+TRANSIENT uint16_t itoa10(int32_t v, char* buf)
+{
+    if (v >= 0) return utoa10((uint32_t)v, buf);
+    buf[0] = '-';
+    return (uint16_t)(1 + utoa10(0u - (uint32_t)v, buf + 1));
 }

@@ -1,13 +1,16 @@
 /* Layout of a .COM: the resident part first (start-up jump, then the code
    and data the hooks and the work pass use, each kind sorted by alignment
    so that no padding falls between them), then the driver's stack with its
-   top at the end, then the transient part (objects of the *_transient
-   libraries: installer, option parsers, help text, link start-up,
-   configuring instance). The program itself runs on the stack DOS gives
-   it, at the top of its memory (crt1.S), and switches to the driver's only
-   to go resident, at its stack pointer: that gives the transient part back
-   to DOS. RESERVE_STACK is what a work pass and whatever nests on it need,
-   with some to spare; the build's resident report fails when it is not. */
+   top at the end, then the transient part. What goes where is told by the
+   section names alone (platform/part.h): .transient* is what only the
+   start-up and foreground work use (installer, option parsers, help text,
+   link start-up, configuring instance), .optional* what a program keeps
+   only when asked, everything else is resident. The program itself runs
+   on the stack DOS gives it, at the top of its memory (crt1.S), and
+   switches to the driver's only to go resident, at its stack pointer: that
+   gives the transient part back to DOS. RESERVE_STACK is what a work pass
+   and whatever nests on it need, with some to spare; the build's resident
+   report fails when it is not. */
 OUTPUT_FORMAT(elf32-i386)
 OUTPUT_ARCH(i386)
 ENTRY(_start)
@@ -27,21 +30,21 @@ SECTIONS
     . = 0x100;
     .resident : {
         *(.text.crt0)
-        EXCLUDE_FILE(*_transient.dir/* *_optional.dir/*) *(SORT_BY_ALIGNMENT(.text) SORT_BY_ALIGNMENT(.text.*))
-        EXCLUDE_FILE(*_transient.dir/* *_optional.dir/*) *(SORT_BY_ALIGNMENT(.rodata) SORT_BY_ALIGNMENT(.rodata.*))
-        EXCLUDE_FILE(*_transient.dir/* *_optional.dir/*) *(SORT_BY_ALIGNMENT(.data) SORT_BY_ALIGNMENT(.data.*))
-        EXCLUDE_FILE(*_transient.dir/* *_optional.dir/*) *(SORT_BY_ALIGNMENT(.bss) SORT_BY_ALIGNMENT(.bss.*) COMMON)
+        *(SORT_BY_ALIGNMENT(.text) SORT_BY_ALIGNMENT(.text.*))
+        *(SORT_BY_ALIGNMENT(.rodata) SORT_BY_ALIGNMENT(.rodata.*))
+        *(SORT_BY_ALIGNMENT(.data) SORT_BY_ALIGNMENT(.data.*))
+        *(SORT_BY_ALIGNMENT(.bss) SORT_BY_ALIGNMENT(.bss.*) COMMON)
         . = ALIGN(4);
     }
     __resident_end = .;
-    /* The objects of *_optional libraries: resident only in a program that
-       asks for them at going resident (keep_resident_optional); empty in
-       the others, which so keep the layout they had. */
+    /* The optional part: resident only in a program that asks for it at
+       going resident (keep_resident_optional); empty in the others, which
+       so keep the layout they had. */
     .optional : {
-        *_optional.dir/*(SORT_BY_ALIGNMENT(.text) SORT_BY_ALIGNMENT(.text.*))
-        *_optional.dir/*(SORT_BY_ALIGNMENT(.rodata) SORT_BY_ALIGNMENT(.rodata.*))
-        *_optional.dir/*(SORT_BY_ALIGNMENT(.data) SORT_BY_ALIGNMENT(.data.*))
-        *_optional.dir/*(SORT_BY_ALIGNMENT(.bss) SORT_BY_ALIGNMENT(.bss.*) COMMON)
+        *(SORT_BY_ALIGNMENT(.optional.text) SORT_BY_ALIGNMENT(.optional.text.*))
+        *(SORT_BY_ALIGNMENT(.optional.rodata) SORT_BY_ALIGNMENT(.optional.rodata.*))
+        *(SORT_BY_ALIGNMENT(.optional.data) SORT_BY_ALIGNMENT(.optional.data.*))
+        *(SORT_BY_ALIGNMENT(.optional.bss) SORT_BY_ALIGNMENT(.optional.bss.*))
         . = ALIGN(4);
     }
     __optional_end = .;
@@ -50,15 +53,15 @@ SECTIONS
     }
     __stack_top = .;
     .transient : {
-        *(.text .text.*)
-        *(.rodata .rodata.*)
-        *(.data .data.*)
+        *(.transient.text .transient.text.*)
+        *(.transient.rodata .transient.rodata.*)
+        *(.transient.data .transient.data.*)
         . = ALIGN(2);
     }
     __file_end = .;
     .tbss (NOLOAD) : {
         __tbss_start = .;
-        *(.bss .bss.* COMMON)
+        *(.transient.bss .transient.bss.*)
         __tbss_end = .;
     }
     /* Nothing allocates, so the heap reserve lies above the stack top with

@@ -1,7 +1,8 @@
 // Coprocessor state save/restore. These, the multiply in fpu_shift and the
-// control word set at installation (fpu_setup.cpp) are the only x87
+// control word set at installation (fpu_mask_all) are the only x87
 // instructions of the DOS build: compiled C++ uses -msoft-float.
 #include "platform/fpu.h"
+#include "platform/part.h"
 #include "platform/shiftwidth.h"
 
 void fpu_save(uint8_t* area)
@@ -41,4 +42,13 @@ int16_t fpu_shift(uint32_t hz, const uint8_t rate[8])
                  : "m"(chop), "m"(hz64), "m"(*(const uint8_t(*)[8])rate), "m"(cw)
                  : "memory");
     return shift_of_magnitude((uint32_t)mag, r.neg);
+}
+
+// The coprocessor's control word as installation sets it.
+TRANSIENT void fpu_mask_all()
+{
+    uint16_t cw;
+    asm volatile("fnstcw %0" : "=m"(cw));
+    cw |= 0x3F;
+    asm volatile("fldcw %0" : : "m"(cw));
 }

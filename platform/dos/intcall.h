@@ -1,4 +1,4 @@
-// Register-block interrupt calls (intcall_setup.S).
+// Register-block interrupt calls (intcall.S).
 #pragma once
 #include "platform/asmlink.h"
 #include "platform/regs.h"

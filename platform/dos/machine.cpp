@@ -1,7 +1,11 @@
-// The processor's interrupt flag and DOS's extended error: what the work
-// pass uses of the machine (the rest is in machine_setup.cpp).
+// The processor's interrupt flag and DOS's extended error, which the work
+// pass uses; BIOS data and the vector table, read and written directly, for
+// a program's start-up and foreground work (the driver's installer, the
+// bench's tools).
 #include "platform/cpu.h"
 #include "platform/dos.h"
+#include "platform/part.h"
+#include "platform/vectors.h"
 
 void irq_disable() { asm volatile("cli" ::: "memory"); }
 void irq_enable() { asm volatile("sti" ::: "memory"); }
@@ -52,4 +56,18 @@ void dos_xerror_set(const void* rec)
                  : "+d"(dx)
                  :
                  : "eax", "ebx", "ecx", "esi", "edi", "memory", "cc");
+}
+
+TRANSIENT uint16_t equipment_word() { return far_rd16(far_addr(0x40, 0x10)); }
+TRANSIENT uint8_t video_mode() { return far_rd8(far_addr(0x40, 0x49)); }
+
+TRANSIENT FarAddr vec_read(uint8_t n)
+{
+    uint32_t v = far_rd32(far_addr(0, (uint16_t)(n * 4)));
+    return far_addr((uint16_t)(v >> 16), (uint16_t)v);
+}
+
+TRANSIENT void vec_write(uint8_t n, FarAddr h)
+{
+    far_wr32(far_addr(0, (uint16_t)(n * 4)), (uint32_t)h.seg << 16 | h.off);
 }

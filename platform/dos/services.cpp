@@ -1,4 +1,9 @@
+// The serial BIOS as the work pass calls it, inline; with the whole
+// register block (the link start-up), and the service interrupt of a
+// resident copy (a configuring start).
 #include "platform/services.h"
+#include "platform/dos/intcall.h"
+#include "platform/part.h"
 
 // BP, DS and ES are kept across the call by hand; BX and SI are left to
 // the service, and the registers it is handed come back as outputs, upper
@@ -20,3 +25,6 @@ uint16_t int14_block(uint16_t ax, uint16_t cx, uint16_t dx, const void* buf)
                  : "ebx", "esi", "cc", "memory");
     return (uint16_t)c;
 }
+
+TRANSIENT void int14(Regs& r) { int14_call(&r); }
+TRANSIENT void int64(Regs& r) { int64_call(&r); }

@@ -1,5 +1,5 @@
 // I/O port access and the interrupt controllers' ports, for the serial
-// extension's machine layer (uart.cpp, pic_setup.cpp).
+// extension's machine layer (uart.cpp).
 #pragma once
 #include <stdint.h>
 

@@ -1,7 +1,9 @@
 // UART, interrupt controller and a busy wait for the serial extension's
-// resident part: the only place where the extension touches I/O ports.
+// resident part, and the controller's mask for its installer: the only
+// place where the extension touches I/O ports.
 #include "serext/platform/uart.h"
 #include "serext/platform/dos/ports.h"
+#include "platform/part.h"
 
 uint8_t uart_in(const UartPort& p, uint8_t reg) { return port_in((uint16_t)(p.base + reg)); }
 void uart_out(const UartPort& p, uint8_t reg, uint8_t v) { port_out((uint16_t)(p.base + reg), v); }
@@ -33,3 +35,19 @@ void spin_ms(uint16_t ms)
         prev = now;
     }
 }
+
+// The interrupt controller's mask, which only an installer sets: the
+// resident part sends end-of-interrupts only.
+TRANSIENT static uint16_t mask_port(uint8_t irq) { return irq < 8 ? PIC1_MASK : PIC2_MASK; }
+TRANSIENT static uint8_t mask_bit(uint8_t irq) { return (uint8_t)(1u << (irq & 7)); }
+
+TRANSIENT void pic_unmask(uint8_t irq)
+{
+    port_out(mask_port(irq), (uint8_t)(port_in(mask_port(irq)) & ~mask_bit(irq)));
+    // A line of the second controller arrives through the first one's
+    // cascade input, which the BIOS normally leaves open; make sure.
+    if (irq >= 8) pic_unmask(PIC_CASCADE);
+}
+
+TRANSIENT void pic_mask(uint8_t irq) { port_out(mask_port(irq), (uint8_t)(port_in(mask_port(irq)) | mask_bit(irq))); }
+TRANSIENT bool pic_masked(uint8_t irq) { return (port_in(mask_port(irq)) & mask_bit(irq)) != 0; }
