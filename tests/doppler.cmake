@@ -8,7 +8,7 @@ sintrova_library(selfcheck_prog TRANSIENT dos/selfcheck.cpp dos/selfcheck_run.cp
 add_library(fpu_probe_transient OBJECT dos/fpu_probe.S)
 set_target_properties(fpu_probe_transient PROPERTIES COMPILE_OPTIONS "-m16")
 sintrova_library(selfcheck_core RESIDENT
-    ${CMAKE_SOURCE_DIR}/core/doppler.cpp ${CMAKE_SOURCE_DIR}/core/softmul.cpp
+    ${CMAKE_SOURCE_DIR}/core/doppler.cpp ${CMAKE_SOURCE_DIR}/core/fpushift.cpp ${CMAKE_SOURCE_DIR}/core/softmul.cpp
     ${CMAKE_SOURCE_DIR}/core/state.cpp ${CMAKE_SOURCE_DIR}/core/context.cpp
     ${CMAKE_SOURCE_DIR}/resident/fpvec.cpp)
 add_com(SELFCHK LIBS selfcheck_core selfcheck_prog fpu_probe runtime platform)
