@@ -23,7 +23,7 @@
 #include "platform/services.h"
 #include "platform/timer.h"
 #include "platform/vectors.h"
-#include "core/context.h"
+#include "resident/fpvec.h"
 #include "runtime/fmt.h"
 #include "resident/setupcom.h"
 

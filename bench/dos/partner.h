@@ -1,6 +1,8 @@
 // The partner's resident part: the range-rate schedule it delivers.
 #pragma once
 #include <stdint.h>
+#include "platform/asmlink.h"
+#include "platform/tsr.h"
 
 enum : uint16_t { PT_MAX = 4000 };
 
@@ -12,3 +14,6 @@ struct PtSchedule {
 };
 
 extern PtSchedule pt;
+
+// The timer tick's work, on the partner's stack (bench_isr1C runs it).
+extern "C" ASM_LINK void bench_partner_tick(IsrFrame* f);

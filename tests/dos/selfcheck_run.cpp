@@ -3,7 +3,7 @@
 #include "core/softmul.h"
 #include "core/state.h"
 #include "platform/vectors.h"
-#include "core/context.h"
+#include "resident/fpvec.h"
 #include "runtime/fmt.h"
 #include "tests/dos/doppler_cases.h"
 #include "tests/dos/fpu_probe.h"
