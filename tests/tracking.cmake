@@ -5,8 +5,7 @@ add_library(fake_serial STATIC ${CMAKE_CURRENT_SOURCE_DIR}/support/fake_serial.c
 target_include_directories(fake_serial PUBLIC ${CMAKE_SOURCE_DIR})
 target_link_libraries(fake_serial PUBLIC platform_host GTest::gtest)
 
-# The link start-up and the service model (resident) call the core, and the
-# core the serial layer; the group takes the three in any order.
+# The core, the serial layer and the context routines call one another.
 set(TRACKING_LIBS "$<LINK_GROUP:RESCAN,core,serial,resident>")
 
 sintrova_test(serial_test SOURCES ${CMAKE_CURRENT_SOURCE_DIR}/unit/serial_test.cpp LIBS ${TRACKING_LIBS} fake_serial)
