@@ -39,14 +39,16 @@ report: build
 	$(BUILD)/tools/accuracy --md docs/accuracy.md --png docs/accuracy.png --work $(BUILD)
 
 # What a work pass costs: the DOS build in DOSBox counted instruction by
-# instruction (also in $(BUILD)/passcost.md), what the orbit predictor
-# takes of a timer tick, what the hotkeys add to a key's interrupt
-# ($(BUILD)/keycost.md), then the host build.
-# BENCH_ARGS passes options, e.g. BENCH_ARGS="--fifoless 10" for ten
-# minutes of the FIFO-less receiver beside the tracking driver.
+# instruction (also in $(BUILD)/passcost.md, and the figures of
+# docs/performance.md rewritten), what the orbit predictor takes of a timer
+# tick with and without the rotor output ($(BUILD)/rotorcost.md), what the
+# hotkeys add to a key's interrupt ($(BUILD)/keycost.md), then the host
+# build. BENCH_ARGS passes options, e.g.
+# BENCH_ARGS="--fifoless 10 --baud 14400 --text 23" for ten minutes of the
+# FIFO-less receiver beside the tracking driver.
 BENCH_ARGS ?=
 bench: build
-	$(BUILD)/checks/passcost --md $(BUILD)/passcost.md $(BENCH_ARGS)
+	$(BUILD)/checks/passcost --md $(BUILD)/passcost.md --doc docs/performance.md $(BENCH_ARGS)
 	$(BUILD)/checks/rotorcost --md $(BUILD)/rotorcost.md
 	$(BUILD)/checks/predcost
 	$(BUILD)/checks/keycost --md $(BUILD)/keycost.md

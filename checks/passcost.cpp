@@ -1,7 +1,7 @@
 // passcost: the pass-cost benchmark of the DOS build (make bench).
 //
-//   passcost [--cycles N] [--md FILE] [--keep]
-//            [--fifoless MINUTES [--speedup S]]
+//   passcost [--cycles N] [--md FILE] [--doc FILE] [--keep] [--partner "PROG ARGS"]
+//            [--fifoless MINUTES [--speedup S] [--baud B] [--text T]]
 //
 // Runs SINTROVA.COM on the station bench in DOSBox (normal core, fixed N
 // cycles per millisecond, one cycle an instruction), with the coprocessor
@@ -13,8 +13,12 @@
 // functions, and the hold-off that the longest pass means on a 386SX at
 // 16 MHz and a 486DX at 33 MHz. With --fifoless it also runs the FIFO-less
 // receiver on COM2 for that many minutes of tracking (the PIT S times
-// faster: every part of the bench counts ticks) on both paths. Exit status
-// 0 when every run produced its figures, 2 when the bench could not run.
+// faster: every part of the bench counts ticks) on both paths, at B bit/s
+// (9600 unless given), with a base-frequency text every T ticks (none
+// unless given). With --doc the tables also go into that file, between
+// the lines DOC_BEGIN and DOC_END (docs/performance.md), so that the
+// figures it gives are those of the last run. Exit status 0 when every run
+// produced its figures, 2 when the bench could not run.
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
@@ -29,6 +33,51 @@ using namespace passcost;
 
 namespace {
 
+const char DOC_BEGIN[] = "<!-- make bench writes the figures from here -->\n";
+const char DOC_END[] = "<!-- to here -->\n";
+
+// The text between the two marks replaced by `body`; false when the file
+// cannot be read or written or has no marks.
+bool rewrite_region(const std::string& path, const std::string& body)
+{
+    FILE* f = std::fopen(path.c_str(), "rb");
+    if (!f) return false;
+    std::string text;
+    char buf[4096];
+    for (size_t n; (n = std::fread(buf, 1, sizeof buf, f)) > 0;) text.append(buf, n);
+    std::fclose(f);
+    const size_t a = text.find(DOC_BEGIN);
+    const size_t b = a == std::string::npos ? a : text.find(DOC_END, a);
+    if (b == std::string::npos) return false;
+    text = text.substr(0, a + std::strlen(DOC_BEGIN)) + body + text.substr(b);
+    f = std::fopen(path.c_str(), "wb");
+    if (!f) return false;
+    const bool ok = std::fwrite(text.data(), 1, text.size(), f) == text.size();
+    return std::fclose(f) == 0 && ok;
+}
+
+// The text with its paragraphs wrapped at 74 columns, as the docs';
+// table rows stay whole.
+std::string wrapped(const std::string& text)
+{
+    std::string out, line;
+    size_t at = 0;
+    while (at < text.size()) {
+        size_t end = text.find('\n', at);
+        if (end == std::string::npos) end = text.size();
+        line = text.substr(at, end - at);
+        at = end + 1;
+        while (line.size() > 74 && line[0] != '|') {
+            size_t cut = line.rfind(' ', 74);
+            if (cut == std::string::npos || cut == 0) break;
+            out += line.substr(0, cut) + "\n";
+            line = line.substr(cut + 1);
+        }
+        out += line + "\n";
+    }
+    return out;
+}
+
 // Clocks per instruction assumed for the hold-off times: the driver is
 // 16-bit code with 32-bit operands (an operand-size prefix on most
 // instructions), which a 386SX fetches and moves over a 16-bit bus; a 486
@@ -36,7 +85,7 @@ namespace {
 const double SX16_MHZ = 16.0, SX16_CPI = 6.0;
 const double DX33_MHZ = 33.0, DX33_CPI = 2.0;
 
-double ms(uint32_t instructions, double mhz, double cpi) { return instructions * cpi / (mhz * 1000.0); }
+double us(uint32_t instructions, double mhz, double cpi) { return instructions * cpi / mhz; }
 
 struct Row {
     const char* name;
@@ -79,32 +128,27 @@ const std::vector<Row> ROWS = {
 
 struct Cell {
     bool have = false;
-    uint32_t in_irq = 0, driver = 0, serial = 0, after = 0;
-    bool have_after = false;
+    uint32_t in_irq = 0, driver = 0, serial = 0, partner = 0, after = 0;
 };
 
-// The tick of the kind with the longest interrupt.
+// The tick of the kind with the longest interrupt; what follows it is the
+// most that followed any tick of the kind.
 Cell cell(const PathResult& r, const Row& row)
 {
     Cell c;
     const auto v = row.pick(r);
     if (v.empty()) return c;
     const Sample* worst = &v[0];
-    for (const auto& x : v)
-        if (x.tick.cycles > worst->tick.cycles) worst = &x;
+    for (const auto& x : v) {
+        if (x.tick.count > worst->tick.count) worst = &x;
+        c.after = std::max(c.after, x.tick.after);
+    }
     const Tick& t = worst->tick;
     c.have = true;
-    c.in_irq = t.cycles;
+    c.in_irq = t.count;
     c.serial = t.serial;
-    c.driver = t.cycles > r.base + t.serial ? t.cycles - r.base - t.serial : 0;
-    uint32_t whole = 0;
-    for (const auto& x : v)
-        if (x.have_whole) {
-            c.have_after = true;
-            whole = std::max(whole, x.whole);
-        }
-    const uint32_t own = t.cycles > r.base ? t.cycles - r.base : 0;
-    c.after = whole > own ? whole - own : 0;
+    c.driver = t.driver;
+    c.partner = t.partner;
     return c;
 }
 
@@ -120,17 +164,21 @@ std::string num(uint32_t v)
 int main(int argc, char** argv)
 {
     Options o;
-    std::string md;
+    std::string md, doc;
     double fifo_minutes = 0;
-    int speedup = 1;
+    int speedup = 1, fifo_speed = 9600, fifo_text = 0;
     for (int i = 1; i < argc; ++i) {
         if (!std::strcmp(argv[i], "--cycles") && i + 1 < argc) o.cycles = std::atoi(argv[++i]);
         else if (!std::strcmp(argv[i], "--md") && i + 1 < argc) md = argv[++i];
+        else if (!std::strcmp(argv[i], "--doc") && i + 1 < argc) doc = argv[++i];
         else if (!std::strcmp(argv[i], "--keep")) o.keep = true;
+        else if (!std::strcmp(argv[i], "--partner") && i + 1 < argc) o.partner = argv[++i];
         else if (!std::strcmp(argv[i], "--fifoless") && i + 1 < argc) fifo_minutes = std::atof(argv[++i]);
         else if (!std::strcmp(argv[i], "--speedup") && i + 1 < argc) speedup = std::max(1, std::atoi(argv[++i]));
+        else if (!std::strcmp(argv[i], "--baud") && i + 1 < argc) fifo_speed = std::atoi(argv[++i]);
+        else if (!std::strcmp(argv[i], "--text") && i + 1 < argc) fifo_text = std::max(0, std::atoi(argv[++i]));
         else {
-            std::fprintf(stderr, "usage: passcost [--cycles N] [--md FILE] [--keep] [--fifoless MINUTES [--speedup S]]\n");
+            std::fprintf(stderr, "usage: passcost [--cycles N] [--md FILE] [--doc FILE] [--keep] [--partner \"PROG ARGS\"] [--fifoless MINUTES [--speedup S] [--baud B] [--text T]]\n");
             return 2;
         }
     }
@@ -149,37 +197,38 @@ int main(int argc, char** argv)
         std::snprintf(buf, sizeof buf, fmt, a...);
         out += buf;
     };
-    add("Instructions per timer tick, the longest of each kind of pass (DOSBox 0.74, normal core, "
-        "cycles=fixed %d: one instruction a cycle, each rep step one more; I/O costs a cycle or two more). "
-        "In the timer interrupt: from INT 08h to its return, the BIOS, the serial extension and the "
-        "partner's timer hook included; driver: SINTROVA's own instructions in it, its timer hook "
-        "included; serial extension: inside the driver's INT 14h calls; afterwards: what the same tick "
-        "then takes from the foreground (the serial extension's transmit interrupts).\n\n",
-        o.cycles);
+    add("Instructions per timer tick, the longest of each kind of pass, counted one by one (DOSBox 0.74, "
+        "normal core, cycles=fixed %d; the timer interrupt single-stepped, each rep step one more, none of "
+        "the meter's own). In the timer interrupt: from INT 08h to its return, the BIOS, the serial "
+        "extension and the partner's timer hook included; driver: the instructions in SINTROVA's code, its "
+        "timer hook included; serial extension: in SEREXT's code (the driver's INT 14h calls); partner: in "
+        "the code of the program behind INT 63h (%s); afterwards: the serial extension's UART interrupts "
+        "that follow the tick (its transmit interrupts), which no longer hold the timer back.\n\n",
+        o.cycles, o.partner.c_str());
     uint32_t worst = 0, worst_driver = 0, worst_light = 0;
     const char* path_name[2] = {"Coprocessor path", "Software path"};
     for (int p = 0; p < 2; ++p) {
-        add("| %s | In the timer interrupt | Driver, hook included | Serial extension | Afterwards in the tick |\n"
-            "|---|---|---|---|---|\n",
+        add("| %s | In the timer interrupt | Driver, hook included | Serial extension | Partner | Afterwards |\n"
+            "|---|---|---|---|---|---|\n",
             path_name[p]);
         for (const auto& row : ROWS) {
             Cell c = cell(r[p], row);
             if (!c.have) {
-                add("| %s | - | - | - | - |\n", row.name);
+                add("| %s | - | - | - | - | - |\n", row.name);
                 continue;
             }
             worst = std::max(worst, c.in_irq);
             worst_driver = std::max(worst_driver, c.driver);
             if (row.light) worst_light = std::max(worst_light, c.driver);
-            add("| %s | %s | %s | %s | %s |\n", row.name, num(c.in_irq).c_str(), num(c.driver).c_str(),
-                num(c.serial).c_str(), c.have_after ? num(c.after).c_str() : "-");
+            add("| %s | %s | %s | %s | %s | %s |\n", row.name, num(c.in_irq).c_str(), num(c.driver).c_str(),
+                num(c.serial).c_str(), num(c.partner).c_str(), num(c.after).c_str());
         }
         add("\n");
     }
-    add("The timer interrupt without the driver: %s instructions (DOSBox's BIOS handler and INT 1Ch, and "
-        "the meter's own 3); with the serial extension and the partner's timer hook: %s.\n\n",
+    add("The timer interrupt without the driver: %s instructions (DOSBox's BIOS handler and INT 1Ch); with "
+        "the serial extension and the partner's timer hook: %s.\n\n",
         num(r[0].bios).c_str(), num(r[0].base).c_str());
-    add("| Service interrupt INT 64h | Instructions, INT to IRET |\n|---|---|\n");
+    add("| Service interrupt INT 64h | Instructions: the INT, the handler, its IRET |\n|---|---|\n");
     const std::pair<int, const char*> fns[] = {{0x03, "03h range rate"},
                                                {0x19, "19h base-frequency text (9 characters)"},
                                                {0x21, "21h segment query"},
@@ -193,11 +242,15 @@ int main(int argc, char** argv)
         "included.\n\n",
         num(worst).c_str(), num(worst_driver).c_str(), num(worst_light).c_str());
     add("Hold-off of every other interrupt during the longest timer interrupt, at %.0f clocks an instruction "
-        "on a 386SX at %.0f MHz: %.2f ms (the driver's part %.2f ms); at %.0f on a 486DX at %.0f MHz: "
-        "%.2f ms (%.2f ms). A UART without a FIFO loses a character after 1.04 ms at 9600 bit/s.\n",
-        SX16_CPI, SX16_MHZ, ms(worst, SX16_MHZ, SX16_CPI), ms(worst_driver, SX16_MHZ, SX16_CPI), DX33_CPI,
-        DX33_MHZ, ms(worst, DX33_MHZ, DX33_CPI), ms(worst_driver, DX33_MHZ, DX33_CPI));
+        "on a 386SX at %.0f MHz: %.0f us (the driver's part %.0f us); at %.0f on a 486DX at %.0f MHz: "
+        "%.0f us (%.0f us). A UART without a FIFO loses a character when it waits longer than one: "
+        "1,042 us at 9600 bit/s, 694 us at 14,400.\n",
+        SX16_CPI, SX16_MHZ, us(worst, SX16_MHZ, SX16_CPI), us(worst_driver, SX16_MHZ, SX16_CPI), DX33_CPI,
+        DX33_MHZ, us(worst, DX33_MHZ, DX33_CPI), us(worst_driver, DX33_MHZ, DX33_CPI));
 
+    // The document takes the pass costs; a FIFO-less run's figures, which
+    // only some runs make, stay with this run's report.
+    const std::string tables = out;
     int status = 0;
     if (fifo_minutes > 0) {
         FifoResult f[2];
@@ -208,14 +261,17 @@ int main(int argc, char** argv)
             fo.ticks = (int)(fifo_minutes * 60 * 18.2065 + 0.5);
             fo.speedup = speedup;
             fo.coprocessor = p == 0;
+            fo.speed = fifo_speed;
+            fo.text_ticks = fifo_text;
             fo.keep = o.keep;
             job[p] = std::async(std::launch::async, [fo] { return run_fifoless(fo); });
         }
         for (int p = 0; p < 2; ++p) f[p] = job[p].get();
-        add("\nFIFO-less receiver on COM2 (9600 bit/s, FIFO off, DOSBox's nullmodem with rxdelay:0) while the "
-            "driver tracks at /ui=18, display on, both bands, a delivery a second: %.1f minutes of tracking "
-            "(%d ticks)",
-            fifo_minutes, (int)(fifo_minutes * 60 * 18.2065 + 0.5));
+        add("\nFIFO-less receiver on COM2 (%d bit/s, FIFO off, DOSBox's nullmodem with rxdelay:0) while the "
+            "driver tracks at /ui=18, display on, both bands, a delivery a second",
+            fifo_speed);
+        if (fifo_text) add(", a base-frequency text (19h) every %d ticks", fifo_text);
+        add(": %.1f minutes of tracking (%d ticks)", fifo_minutes, (int)(fifo_minutes * 60 * 18.2065 + 0.5));
         if (speedup > 1) add(", the PIT %d times faster (the stream %.1f minutes)", speedup, fifo_minutes / speedup);
         add(".\n\n| Path | Bytes received | Lost | Overruns | Band updates |\n|---|---|---|---|---|\n");
         for (int p = 0; p < 2; ++p) {
@@ -229,6 +285,10 @@ int main(int argc, char** argv)
         }
     }
     std::fputs(out.c_str(), stdout);
+    if (!doc.empty() && !rewrite_region(doc, wrapped(tables))) {
+        std::fprintf(stderr, "passcost: cannot rewrite the figures in %s\n", doc.c_str());
+        return 2;
+    }
     if (!md.empty()) {
         FILE* fh = std::fopen(md.c_str(), "w");
         if (!fh) {

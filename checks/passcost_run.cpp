@@ -17,7 +17,8 @@ std::vector<Tick> parse_ticks(const std::string& text)
     for (std::string l; std::getline(in, l);) {
         Tick t;
         std::istringstream w(l);
-        if (w >> t.cycles >> t.loops >> t.serial >> t.a0 >> t.a1 >> t.b0 >> t.b1) v.push_back(t);
+        if (w >> t.count >> t.loops >> t.serial >> t.a0 >> t.a1 >> t.b0 >> t.b1 >> t.driver >> t.partner >> t.after)
+            v.push_back(t);
     }
     return v;
 }
@@ -53,11 +54,10 @@ Figure figure(std::vector<uint32_t> v)
 
 namespace {
 
-uint32_t median_of(const std::vector<Tick>& v, bool loops)
+uint32_t median_of(const std::vector<Tick>& v)
 {
     std::vector<uint32_t> x;
-    // The first record's loop count covers only part of a tick.
-    for (size_t i = loops ? 1 : 0; i < v.size(); ++i) x.push_back(loops ? v[i].loops : v[i].cycles);
+    for (const auto& t : v) x.push_back(t.count);
     return figure(x).median;
 }
 
@@ -69,21 +69,10 @@ struct Cleanup {
     ~Cleanup() { if (!keep) std::filesystem::remove_all(dir); }
 };
 
-// Each tick with what the whole of it took: the next tick's loop count
-// tells how much of this one the foreground loop did not get.
-std::vector<Sample> samples(const std::vector<Tick>& ticks, uint32_t base_loops)
+std::vector<Sample> samples(const std::vector<Tick>& ticks)
 {
     std::vector<Sample> v;
-    for (size_t i = 0; i < ticks.size(); ++i) {
-        Sample s;
-        s.tick = ticks[i];
-        if (i + 1 < ticks.size() && base_loops) {
-            const uint32_t l = ticks[i + 1].loops;
-            s.whole = l < base_loops ? 3 * (base_loops - l) : 0;
-            s.have_whole = true;
-        }
-        v.push_back(s);
-    }
+    for (const auto& t : ticks) v.push_back(Sample{t});
     return v;
 }
 
@@ -92,13 +81,15 @@ std::vector<Sample> samples(const std::vector<Tick>& ticks, uint32_t base_loops)
 // partner's signature.
 struct Run {
     bench::Station s;
-    Run(const char* name, bool coprocessor, const bench::StationOptions& so) : s(name, so)
+    Run(const char* name, bool coprocessor, const bench::StationOptions& so, const std::string& partner) : s(name, so)
     {
-        for (const char* t : {"SINTROVA", "SEREXT", "PARTNER", "PROBE", "PASSCOST"}) s.tool(t);
+        const std::string prog = partner.substr(0, partner.find(' '));
+        for (const char* t : {"SINTROVA", "SEREXT", "PROBE", "PASSCOST"}) s.tool(t);
+        s.tool(prog);
         if (!coprocessor) s.line("PROBE NOFPU");
         s.line("PASSCOST REC 40 > BIOS.OUT");
         s.line("SEREXT");
-        s.line("PARTNER");
+        s.line(partner);
         s.line("PASSCOST REC 40 > BASE.OUT");
     }
 };
@@ -149,7 +140,7 @@ PathResult run_path(bool coprocessor, const Options& o)
     // one delivery; phase 0 computes, shows and sends band 2, phase 20
     // computes and sends band 1. Then commands between cycles, and the
     // service interrupt's functions.
-    Run cyc(coprocessor ? "passcost-fpu" : "passcost-soft", coprocessor, station_options(o));
+    Run cyc(coprocessor ? "passcost-fpu" : "passcost-soft", coprocessor, station_options(o), o.partner);
     bench::Station& s = cyc.s;
     s.step("INST", "SINTROVA /ui=36");
     s.line("PROBE RR 3EB92A737110E454");
@@ -169,7 +160,7 @@ PathResult run_path(bool coprocessor, const Options& o)
     // at /ft=1 a turn every tick, the display going with one. Two
     // deliveries 18 ticks apart give a slope, so that the turns send new
     // frequencies for two delivery periods; later ones find the shift held.
-    Run fast(coprocessor ? "passcost-ft-fpu" : "passcost-ft-soft", coprocessor, station_options(o));
+    Run fast(coprocessor ? "passcost-ft-fpu" : "passcost-ft-soft", coprocessor, station_options(o), o.partner);
     bench::Station& f = fast.s;
     const std::string ft_fields = hex(ft_last) + " " + hex(ft_shown);
     f.step("INST", "SINTROVA /ft=2 /sp=9600");
@@ -205,14 +196,13 @@ PathResult run_path(bool coprocessor, const Options& o)
         res.error = "PASSCOST recorded too little";
         return res;
     }
-    res.bios = median_of(bios, false);
-    res.base = median_of(base, false);
-    const uint32_t base_loops = median_of(base, true), fbase_loops = median_of(fbase, true);
-    for (const auto& x : samples(cycle, base_loops)) res.samples[cycle_kind(x.tick)].push_back(x);
+    res.bios = median_of(bios);
+    res.base = median_of(base);
+    for (const auto& x : samples(cycle)) res.samples[cycle_kind(x.tick)].push_back(x);
     for (const auto* ft : {&ft2, &ft1})
-        for (const auto& x : samples(*ft, fbase_loops)) res.samples[fast_kind(x.tick)].push_back(x);
+        for (const auto& x : samples(*ft)) res.samples[fast_kind(x.tick)].push_back(x);
     for (const auto& [name, args] : cmds) {
-        auto t = samples(parse_ticks(s.out(name)), base_loops);
+        auto t = samples(parse_ticks(s.out(name)));
         if (!t.empty()) res.commands[name].push_back(t[0]);
     }
     for (const auto& [fn, args] : svc) {
@@ -245,7 +235,7 @@ void write_schedule(const std::string& path, int values)
 FifoResult run_fifoless(const FifoOptions& o)
 {
     FifoResult res;
-    bench::LineFeed feed(960);   // 9600 bit/s, 10 bits a character
+    bench::LineFeed feed(o.speed / 10);   // 10 bits a character
     if (!feed.port()) {
         res.error = "no listener for COM2";
         return res;
@@ -268,14 +258,14 @@ FifoResult run_fifoless(const FifoOptions& o)
     write_schedule(s.folder() + "/PASS.SCH", std::min(4000, o.ticks / 18 + 2));
     if (!o.coprocessor) s.line("PROBE NOFPU");
     s.line("SEREXT");
-    s.line("PARTNER PASS.SCH");
+    s.line(o.text_ticks ? "PARTNER PASS.SCH /B=" + std::to_string(o.text_ticks) : std::string("PARTNER PASS.SCH"));
     s.step("INST", "SINTROVA /ui=18");
     s.line("PROBE CALL 1C");
     s.line("PROBE WAIT 2");
     s.line("PROBE CALL 23");
     s.line("PROBE WAIT 2");
     if (o.speedup > 1) s.line("PROBE PIT " + bench::hex((uint32_t)(65536 / o.speedup)));
-    s.line("RXCOUNT 2 " + std::to_string(o.ticks) + " > RX.OUT");
+    s.line("RXCOUNT 2 " + std::to_string(o.ticks) + " " + std::to_string(o.speed) + " > RX.OUT");
     if (o.speedup > 1) s.line("PROBE PIT 0");
     auto r = s.go();
     feed.stop();

@@ -15,10 +15,13 @@ namespace passcost {
 // One tick as PASSCOST recorded it, with the two words of the driver it
 // watched (a, b) before and after.
 struct Tick {
-    uint32_t cycles = 0;   // INT 08h entry to its return
+    uint32_t count = 0;    // instructions, INT 08h entry to its return
     uint32_t loops = 0;    // foreground loop iterations in the tick before
-    uint32_t serial = 0;   // of `cycles`, inside INT 14h (the serial extension)
+    uint32_t serial = 0;   // of `count`, the serial extension's
     int a0 = 0, a1 = 0, b0 = 0, b1 = 0;
+    uint32_t driver = 0;   // of `count`, the driver's (its timer hook included)
+    uint32_t partner = 0;  // of `count`, the partner's (or the predictor's)
+    uint32_t after = 0;    // the serial extension's UART interrupts until the next tick
 };
 
 std::vector<Tick> parse_ticks(const std::string& text);
@@ -41,38 +44,42 @@ struct Figure {
 };
 Figure figure(std::vector<uint32_t> v);
 
-// A tick and what the whole tick took from the foreground loop (its pass,
-// and the interrupts that followed it in the same tick), by kind.
+// A tick, by kind.
 struct Sample {
     Tick tick;
-    uint32_t whole = 0;
-    bool have_whole = false;
 };
 
 // The DOSBox runs of one floating-point path.
 struct PathResult {
     bool ok = false;
     std::string error;                  // why not
-    uint32_t bios = 0;                  // median window, nothing but the BIOS
-    uint32_t base = 0;                  // median window with the serial extension and partner
+    uint32_t bios = 0;                  // median tick, nothing but the BIOS
+    uint32_t base = 0;                  // median tick with the serial extension and partner
     std::map<Kind, std::vector<Sample>> samples;
     std::map<std::string, std::vector<Sample>> commands;   // the tick that took each command
-    std::map<int, uint32_t> service;    // INT 64h function -> cycles of one call
+    std::map<int, uint32_t> service;    // INT 64h function -> instructions of one call
 };
 
 struct Options {
     int cycles = 2667;     // emulated instructions per millisecond
     int timeout_s = 180;
     bool keep = false;     // keep the scenario folders
+    // The partner loaded beside the driver: the bench's PARTNER, or a
+    // resident predictor (a program of build/dos and its arguments, e.g.
+    // "PELLUMAR /x"), whose share is reported beside the driver's.
+    std::string partner = "PARTNER";
 };
 
 PathResult run_path(bool coprocessor, const Options& o);
 
-// A foreground program on COM2 receives a steady 9600 bit/s stream, the
-// UART's FIFO off, while the driver tracks at /ui=18 with the display on
-// and both bands updated (the partner delivers once a second).
+// A foreground program on COM2 receives a steady stream (9600 bit/s
+// unless told), the UART's FIFO off, while the driver tracks at /ui=18
+// with the display on and both bands updated (the partner delivers once a
+// second, and posts a base-frequency text as often as told).
 struct FifoOptions {
     int cycles = 2667;
+    int speed = 9600;       // bit/s of the stream (10 bits a character)
+    int text_ticks = 0;     // a base-frequency text (19h) every that many ticks; 0: none
     int ticks = 10920;      // of tracking: 10 minutes at 18.2 ticks a second
     int speedup = 1;        // the PIT that much faster (every part counts ticks)
     bool coprocessor = true;

@@ -8,7 +8,8 @@
 // extension and the driver, which gives the driver's counting pass; then
 // PELLUMAR with them, during the ISS's high pass of the catalogue (a range
 // rate every tick) and between passes. The predictor's share of a tick is
-// what the tick takes beyond the BIOS and the driver: its hook, the call of
+// what the tick takes in the predictor's code (PASSCOST counts it apart,
+// the predictor being the program behind INT 63h): its hook, its call of
 // the driver's function 03h and the check after the end-of-interrupt. The
 // ticks that also run the model stand apart; what they take beyond the
 // others is one evaluation with the table it prepares. Prints the figures
@@ -53,7 +54,7 @@ struct Run {
 uint32_t median(const std::vector<Tick>& v)
 {
     std::vector<uint32_t> x;
-    for (const auto& t : v) x.push_back(t.cycles);
+    for (const auto& t : v) x.push_back(t.count);
     return figure(x).median;
 }
 
@@ -122,10 +123,11 @@ int main(int argc, char** argv)
                 bios, partner, driver);
     for (Run* r : {&pass, &rest}) {
         const auto ticks = parse_ticks(r->s.out("TICKS"));
-        const uint32_t own_bios = median(parse_ticks(r->s.out("BIOS")));
         std::vector<uint32_t> plain, model;
         for (const auto& t : ticks) {
-            const uint32_t share = t.cycles > own_bios + driver ? t.cycles - own_bios - driver : 0;
+            // PASSCOST counts the instructions in the code of the program
+            // behind INT 63h apart: the predictor's, exactly.
+            const uint32_t share = t.partner;
             (share > MODEL_TICK ? model : plain).push_back(share);
         }
         // A tick in which the driver's own pass ran longer (its display,

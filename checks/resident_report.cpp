@@ -36,8 +36,8 @@
 
 namespace {
 
-// Bytes each assembly routine of the pass puts on the stack, return address
-// included (platform/dos/intcall.S: return 4, EBP EBX ESI EDI 16, DS ES 4,
+// Bytes each register-block routine puts on the stack, return address
+// included (platform/dos/intcall.inc: return 4, EBP EBX ESI EDI 16, DS ES 4,
 // BX DS 4 until the interrupt, whose frame is 6).
 const std::map<std::string, int> ASM_FRAMES = {
     {"int14_call", 4 + 16 + 4 + 4 + 6},
@@ -47,8 +47,10 @@ const std::map<std::string, int> ASM_FRAMES = {
 // What inline assembly in compiled functions pushes beyond the frame the
 // compiler reports: the extended-error calls keep the record's address,
 // EBP, DS and ES (and DS only for 5D0Ah) and take DOS's interrupt frame;
-// the block copy to far memory keeps ES.
+// the block copy to far memory keeps ES; the serial block call keeps EBP,
+// DS and ES, passes DS on to ES and takes the interrupt's frame.
 const std::map<std::string, int> INLINE_ASM_PUSHES = {
+    {"_Z11int14_blocktttPKv", 4 + 2 + 2 + 2 + 6},
     {"_Z14dos_xerror_getPt", 2 + 4 + 2 + 2 + 6},
     {"_Z14dos_xerror_setPKv", 4 + 2 + 6},
     {"_Z9far_write7FarAddrPKvt", 2},

@@ -23,5 +23,5 @@ drvstate st = {
     .ft = 0, .ft_band = 0, .ft_last = 0, .ft_shown = 0, .rr_tick = 0,
     .rr_used_tick = 0, .fd_tick = {0, 0}, .fd_shift = {0, 0},
     .fd_dshift = {0, 0}, .fd_dt = {0, 0}, .fd_have = {0, 0},
-    .tx_owed = 0, .tx_turn = 0,
+    .tx_owed = 0, .tx_turn = 0, .recompute_left = 0,
 };

@@ -103,6 +103,11 @@ struct drvstate {
     // so that on a line that frees more slowly than updates fall due the
     // bands take turns.
     uint8_t tx_turn;
+
+    // Work cycle: a base frequency for band 2 taken by the command of this
+    // pass, whose recompute phase 0 of the same pass makes (phase 0 sets
+    // old_freq as the recompute would have).
+    uint8_t recompute_left;
 };
 
 extern drvstate st;

@@ -89,7 +89,11 @@ static void execute(uint8_t code)
         const uint32_t hz = dec_freq(st.bf_str, st.bf_len);
         irq_enable();
         if (!set_base(b, hz)) break;
-        recompute(b);
+        // Phase 0 computes band 2 afresh in this same pass: computing it
+        // here too would only lengthen the pass. (With fast tracking set
+        // up, the cycle may not be what follows.)
+        if (b == BAND2 && st.upd_phase == 0 && !(st.ft && st.uflag)) st.recompute_left = 1;
+        else recompute(b);
         restart_shift(b);
         break;
     }
@@ -134,6 +138,12 @@ static void phase_band2()
 {
     st.upd_phase = 1;
     calc(BAND2);
+    // What the command's recompute would have set, from the same raw shift
+    // (band 2 always takes the shift as it is).
+    if (st.recompute_left) {
+        st.old_freq[BAND2] = st.base_freq[BAND2] + (uint32_t)(int32_t)st.dop_hz;
+        st.recompute_left = 0;
+    }
     display(st.d_bnd);
     if (sends_run() && (st.bflag == 1 || st.bflag == 2 || st.base2flag || st.bothflag))
         update(BAND2, st.base2flag);

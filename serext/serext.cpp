@@ -135,19 +135,21 @@ static void send_break()
 }
 
 // As much of the block as the ring has room for, in order; CX tells how
-// much that was.
+// much that was. One string move unless the block wraps round the ring's
+// end: the caller may be a timer-tick hook holding every other interrupt.
 static void block_write(IsrFrame* f)
 {
-    uint16_t n = f->cx;
-    if (n > ring_room(tx)) n = ring_room(tx);
-    // In at most two string moves, the ring's end and its start: the
-    // caller may be a timer-tick hook holding every other interrupt.
-    FarAddr src = far_addr(f->es, f->di);
-    uint16_t head = tx.head;
-    uint16_t first = (uint16_t)(SX_RING - head);
-    if (first > n) first = n;
-    far_read(tx.buf + head, src, first);
-    far_read(tx.buf, far_add(src, first), (uint16_t)(n - first));
+    const uint16_t room = ring_room(tx);
+    const uint16_t n = f->cx < room ? f->cx : room;
+    const FarAddr src = far_addr(f->es, f->di);
+    const uint16_t head = tx.head;
+    const uint16_t first = (uint16_t)(SX_RING - head);
+    if (n <= first) {
+        far_read(tx.buf + head, src, n);
+    } else {
+        far_read(tx.buf + head, src, first);
+        far_read(tx.buf, far_add(src, first), (uint16_t)(n - first));
+    }
     tx.head = (uint16_t)((head + n) & (SX_RING - 1));
     f->cx = n;
     tx_start();

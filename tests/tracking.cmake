@@ -22,7 +22,7 @@ target_compile_options(work_ub_test PRIVATE -fsanitize=undefined -fno-sanitize-r
 target_link_options(work_ub_test PRIVATE -fsanitize=undefined)
 sintrova_test(station_test SOURCES ${CMAKE_CURRENT_SOURCE_DIR}/unit/station_test.cpp LIBS ${TRACKING_LIBS} fake_serial)
 sintrova_test(fast_test SOURCES ${CMAKE_CURRENT_SOURCE_DIR}/unit/fast_test.cpp LIBS cli ${TRACKING_LIBS} fake_serial)
-# A band with an IF from the installation option to the rig.
-sintrova_test(if_test SOURCES ${CMAKE_CURRENT_SOURCE_DIR}/unit/if_test.cpp LIBS cli ${TRACKING_LIBS} fake_serial)
 # Both bands over a line that cannot carry every update, or that stalls.
 sintrova_test(busy_line_test SOURCES ${CMAKE_CURRENT_SOURCE_DIR}/unit/busy_line_test.cpp LIBS ${TRACKING_LIBS} fake_serial)
+# A band with an IF from the installation option to the rig.
+sintrova_test(if_test SOURCES ${CMAKE_CURRENT_SOURCE_DIR}/unit/if_test.cpp LIBS cli ${TRACKING_LIBS} fake_serial)

@@ -8,7 +8,12 @@ struct PtSchedule {
     uint16_t period;        // ticks between deliveries; 0: deliver once
     uint16_t count;         // values loaded
     uint8_t loop;           // start again at the first value after the last
+    uint16_t text_period;   // ticks between two base-frequency texts; 0: none
+    uint8_t busy;           // something left to deliver or post (set at installation)
     uint8_t rate[PT_MAX][8];  // raw IEEE 754 doubles
 };
 
 extern PtSchedule pt;
+// The base-frequency text posted every text_period ticks (function 19h).
+extern const char pt_text[];
+enum : uint8_t { PT_TEXT_LEN = 9 };

@@ -6,6 +6,7 @@
 #include "platform/cpu.h"
 #include "platform/vectors.h"
 #include "runtime/fmt.h"
+#include "runtime/num.h"
 #include "runtime/str.h"
 
 enum : uint16_t { SIG_AT = 10, SIG_LEN = 17, CHUNK = 4096 };
@@ -64,13 +65,18 @@ int main(int argc, char** argv)
         return 1;
     }
     if (argc > 0 && !load(argv[0])) return 1;
-    if (argc > 1) {
-        if (!str_eq(argv[1], "/L") && !str_eq(argv[1], "/l")) {
-            out_printf("PARTNER: unknown option %s\n", argv[1]);
+    for (int i = 1; i < argc; ++i) {
+        const char* a = argv[i];
+        if (str_eq(a, "/L") || str_eq(a, "/l")) {
+            pt.loop = 1;
+        } else if ((a[0] == '/') && (a[1] == 'B' || a[1] == 'b') && a[2] == '=' && dec_mod32(a + 3) > 0) {
+            pt.text_period = (uint16_t)dec_mod32(a + 3);
+        } else {
+            out_printf("PARTNER: unknown option %s\n", a);
             return 1;
         }
-        pt.loop = 1;
     }
+    pt.busy = pt.count || pt.text_period;
     irq_disable();
     bench1C_chain = dos_getvec(VEC_TIMER);
     dos_setvec(VEC_PARTNER, entry_addr(bench_isr63));
@@ -79,5 +85,6 @@ int main(int argc, char** argv)
         out_printf("PARTNER: %u values every %u ticks%s\n", (uint32_t)pt.count, (uint32_t)pt.period,
                    pt.loop ? ", over and over" : "");
     else out_str("PARTNER: signature only\n");
+    if (pt.text_period) out_printf("PARTNER: base-frequency text every %u ticks\n", (uint32_t)pt.text_period);
     keep_resident(0);
 }

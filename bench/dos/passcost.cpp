@@ -1,22 +1,27 @@
 // PASSCOST: what each timer tick costs, the resident driver's work pass in
-// it, and the driver's service interrupt, counted in cycles of the
-// emulator's processor (bench/platform/bench_cost.h). Results go to standard
-// output, one line per tick or call.
+// it, and the driver's service interrupt, counted instruction by
+// instruction (bench/platform/bench_cost.h). Results go to standard output,
+// one line per tick or call.
 //
 //   PASSCOST REC n [a b]           records the next n ticks
 //   PASSCOST CMD n phase cmd icount interval ah [al [text]]
 //                                  waits until the driver is between cycles,
 //                                  calls INT 64h with AH (and AL, DS:SI =
 //                                  the text), records the next n ticks
-//   PASSCOST SVC ah [al [text]]    one INT 64h call, the least of 8 tries
+//   PASSCOST SVC ah [al [text]]    one INT 64h call
 //
 // Offsets (hex) in the segment of the INT 64h vector: a and b of two words
 // of the driver that each tick line shows before and after the tick;
 // phase, cmd, icount, interval of the driver's upd_phase, upd_command,
 // icount and interval (CMD shows the first two). A tick line reads
-// "cycles loops serial a-before a-after b-before b-after" (serial: the
-// cycles of that tick spent inside INT 14h); the SVC line "ah cycles". For
-// function 03h DS:DX holds the range rate 1.5e-6.
+// "count loops serial a-before a-after b-before b-after driver partner
+// after": the instructions of the timer interrupt, the foreground loop's
+// count, those of the interrupt in the code of the serial extension (the
+// INT 14h handler's segment), the watched words, those in the code of the
+// driver (INT 64h's) and of the partner (INT 63h's), and the instructions
+// of the UART interrupts (IRQ 4) that followed before the next tick. The
+// SVC line reads "ah count". For function 03h DS:DX holds the range rate
+// 1.5e-6.
 #include "bench/platform/bench_cost.h"
 #include "bench/platform/bench_dos.h"
 #include "platform/cpu.h"
@@ -25,7 +30,7 @@
 #include "runtime/num.h"
 #include "runtime/str.h"
 
-enum : uint8_t { VEC_PIT = 0x08, VEC_SERIAL_BIOS = 0x14, SVC_TRIES = 8 };
+enum : uint8_t { VEC_TRAP = 0x01, VEC_PIT = 0x08, VEC_UART = 0x0C, VEC_SERIAL_BIOS = 0x14 };
 
 static const uint8_t RR_1_5E6[8] = {0x54, 0xE4, 0x10, 0x71, 0x73, 0x2A, 0xB9, 0x3E};
 static char text[16];
@@ -50,14 +55,22 @@ static int usage()
     return 1;
 }
 
+static FarAddr old_trap;
+
+static FarAddr own(void (*entry)()) { return far_of(my_segment(), (const void*)entry); }
+
 static void hook_on()
 {
     cost_max = 0;   // pass everything through until asked to record
+    cost_seg_serial = vec_read(VEC_SERIAL_BIOS).seg;
+    cost_seg_extra = vec_read(VEC_PARTNER).seg;
     irq_disable();
+    old_trap = vec_read(VEC_TRAP);
     cost_chain = vec_read(VEC_PIT);
-    cost_chain14 = vec_read(VEC_SERIAL_BIOS);
-    vec_write(VEC_PIT, far_of(my_segment(), (const void*)bench_cost_isr8));
-    vec_write(VEC_SERIAL_BIOS, far_of(my_segment(), (const void*)bench_cost_isr14));
+    cost_chain_uart = vec_read(VEC_UART);
+    vec_write(VEC_TRAP, own(bench_trace_isr1));
+    vec_write(VEC_PIT, own(bench_cost_isr8));
+    vec_write(VEC_UART, own(bench_cost_isr_uart));
     irq_enable();
 }
 
@@ -65,7 +78,8 @@ static void hook_off()
 {
     irq_disable();
     vec_write(VEC_PIT, cost_chain);
-    vec_write(VEC_SERIAL_BIOS, cost_chain14);
+    vec_write(VEC_UART, cost_chain_uart);
+    vec_write(VEC_TRAP, old_trap);
     irq_enable();
 }
 
@@ -86,8 +100,9 @@ static void record(uint16_t n)
     cost_loop();
     for (uint16_t i = 0; i < n; ++i) {
         const CostRec& r = cost_rec[i];
-        out_printf("%lu %lu %lu %u %u %u %u\n", r.cycles, r.loops, r.serial, (uint32_t)r.a_before,
+        out_printf("%lu %lu %lu %u %u %u %u ", r.count, r.loops, r.serial, (uint32_t)r.a_before,
                    (uint32_t)r.a_after, (uint32_t)r.b_before, (uint32_t)r.b_after);
+        out_printf("%lu %lu %lu\n", r.driver, r.extra, r.after);
     }
 }
 
@@ -116,15 +131,11 @@ int main(int argc, char** argv)
     if (str_eq(c, "SVC")) {
         uint32_t dx_si = 0;
         uint32_t ax = call_args(argc, argv, 1, &dx_si);
-        uint32_t with = 0xFFFFFFFF, without = 0xFFFFFFFF;
-        for (int i = 0; i < SVC_TRIES; ++i) {
-            tick_edge();
-            uint32_t a = cost_int64(ax, dx_si, 1), b = cost_int64(ax, dx_si, 0);
-            if (a < with) with = a;
-            if (b < without) without = b;
-        }
-        // The INT instruction itself, the handler and its IRET.
-        out_printf("%x %lu\n", ax >> 8, with - without + 1);
+        hook_on();
+        tick_edge();
+        const uint32_t n = cost_int64(ax, dx_si);
+        hook_off();
+        out_printf("%x %lu\n", ax >> 8, n);
         return 0;
     }
     n = dec_mod32(argv[1]);
@@ -132,11 +143,10 @@ int main(int argc, char** argv)
     int need = str_eq(c, "REC") ? 2 : str_eq(c, "CMD") ? 7 : -1;
     if (need < 0 || argc < need) return usage();
     for (int i = 0; i < 4 && 2 + i < argc && (need == 2 || 2 + i < 6); ++i) hex_arg(argv[2 + i], &off[i]);
-    if (argc >= 4 || need > 2) {
-        cost_seg = vec_read(VEC_SERVICE).seg;
-        cost_off_a = (uint16_t)off[0];
-        cost_off_b = (uint16_t)off[1];
-    }
+    // The driver's segment, for its share; its words only when asked.
+    cost_seg = vec_read(VEC_SERVICE).seg;
+    cost_off_a = (uint16_t)off[0];
+    cost_off_b = (uint16_t)off[1];
     hook_on();
     if (need > 2) {
         if (!cost_seg) {
@@ -150,7 +160,7 @@ int main(int argc, char** argv)
             tick_edge();
             if (drv_rd16(off[0]) == 0 && (uint32_t)drv_rd16(off[2]) + 3 < drv_rd16(off[3])) break;
         }
-        cost_int64(ax, dx_si, 1);
+        cost_int64(ax, dx_si);
     }
     record((uint16_t)n);
     hook_off();

@@ -2,9 +2,10 @@
 // serial port with the UART's FIFO switched off, as a program on a
 // 386-era board with an 8250 or 16450 would, and counts what it loses.
 //
-//   RXCOUNT port ticks
+//   RXCOUNT port ticks [speed]
 //
-// Sets the port to 9600 bit/s, 8N1, FIFO off, receives by interrupt for
+// Sets the port to `speed` bit/s (9600 unless given; a divisor of the
+// UART's 115,200), 8N1, FIFO off, receives by interrupt for
 // `ticks` timer ticks, and prints
 //   "received R lost L overruns O fifo F"
 // The stream is a counting sequence (byte i is i mod 256): L counts the
@@ -19,7 +20,7 @@
 #include "serext/platform/uart.h"
 
 static const uint8_t LSR_OE = 0x02, LCR_8N1 = 0x03, LSR_TAKE = LSR_DR | LSR_OE;
-enum : uint16_t { DIVISOR_9600 = 12 };
+enum : uint32_t { UART_CLOCK_BAUD = 115200, DEFAULT_SPEED = 9600 };
 
 static UartPort uart;
 // Written by the interrupt only; read once it is off (irq_disable is a
@@ -54,11 +55,17 @@ extern "C" void bench_rx_irq(IsrFrame*)
 int main(int argc, char** argv)
 {
     if (argc < 2) {
-        out_str("usage: RXCOUNT port ticks\n");
+        out_str("usage: RXCOUNT port ticks [speed]\n");
         return 1;
     }
     uart = usual_port((uint8_t)dec_mod32(argv[0]));
     const uint32_t ticks = dec_mod32(argv[1]);
+    const uint32_t speed = argc > 2 ? dec_mod32(argv[2]) : DEFAULT_SPEED;
+    if (speed == 0 || UART_CLOCK_BAUD % speed) {
+        out_str("RXCOUNT: no divisor for that speed\n");
+        return 1;
+    }
+    const uint16_t divisor = (uint16_t)(UART_CLOCK_BAUD / speed);
     if (!uart.base || uart_in(uart, UART_LSR) == 0xFF) {
         out_str("RXCOUNT: no UART on that port\n");
         return 1;
@@ -67,8 +74,8 @@ int main(int argc, char** argv)
     uart_out(uart, UART_IIR, 0);   // FCR: FIFOs off
     const uint8_t fifo = (uart_in(uart, UART_IIR) & IIR_FIFO) ? 1 : 0;
     uart_out(uart, UART_LCR, LCR_DLAB);
-    uart_out(uart, UART_DATA, (uint8_t)DIVISOR_9600);
-    uart_out(uart, UART_IER, (uint8_t)(DIVISOR_9600 >> 8));
+    uart_out(uart, UART_DATA, (uint8_t)divisor);
+    uart_out(uart, UART_IER, (uint8_t)(divisor >> 8));
     uart_out(uart, UART_LCR, LCR_8N1);
     uart_out(uart, UART_MCR, MCR_DTR | MCR_RTS | MCR_OUT2);
     uart_in(uart, UART_LSR);

@@ -78,4 +78,5 @@
     X(fd_dt, fd_dt) \
     X(fd_have, fd_have) \
     X(tx_owed, tx_owed) \
-    X(tx_turn, tx_turn)
+    X(tx_turn, tx_turn) \
+    X(recompute_left, recompute_left)

@@ -30,15 +30,3 @@ void far_write(FarAddr dst, const void* src, uint16_t n)
                  : "r"(dst.seg)
                  : "memory");
 }
-
-uint16_t my_segment()
-{
-    uint16_t s;
-    asm("movw %%ds, %0" : "=r"(s));
-    return s;
-}
-
-FarAddr far_of(uint16_t seg, const void* own)
-{
-    return far_addr(seg, (uint16_t)(uint32_t)own);
-}

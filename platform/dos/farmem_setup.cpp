@@ -17,25 +17,7 @@ uint32_t far_rd32(FarAddr a)
     return v;
 }
 
-void far_wr8(FarAddr a, uint8_t v)
-{
-    asm volatile("movw %w0, %%fs\n\tmovb %2, %%fs:(%k1)" : : "r"(a.seg), "r"((uint32_t)a.off), "q"(v) : "memory");
-}
-
 void far_wr32(FarAddr a, uint32_t v)
 {
     asm volatile("movw %w0, %%fs\n\tmovl %2, %%fs:(%k1)" : : "r"(a.seg), "r"((uint32_t)a.off), "r"(v) : "memory");
-}
-
-// A string move with the source in FS. The offsets are 16-bit, so a block
-// that runs past the end of its segment wraps to the segment's start, as
-// byte accesses in real mode do.
-void far_read(void* dst, FarAddr src, uint16_t n)
-{
-    uint32_t s = src.off, d = (uint32_t)dst, count = n;
-    asm volatile("movw %w3, %%fs\n\t"
-                 "rep movsb %%fs:(%%si), %%es:(%%di)"
-                 : "+S"(s), "+D"(d), "+c"(count)
-                 : "r"(src.seg)
-                 : "memory");
 }

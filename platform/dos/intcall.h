@@ -1,4 +1,4 @@
-// Register-block interrupt calls (intcall.S).
+// Register-block interrupt calls (intcall_setup.S).
 #pragma once
 #include "platform/asmlink.h"
 #include "platform/regs.h"

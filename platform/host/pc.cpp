@@ -105,6 +105,18 @@ void pause_ms(uint16_t ms)
 }
 
 void int14(Regs& r) { if (pc::s.int14) pc::s.int14(r); }
+uint16_t int14_block(uint16_t ax, uint16_t cx, uint16_t dx, const void* buf)
+{
+    Regs r{};
+    r.ax = ax;
+    r.cx = cx;
+    r.dx = dx;
+    const FarAddr a = far_of(my_segment(), buf);
+    r.es = a.seg;
+    r.di = a.off;
+    int14(r);
+    return r.cx;
+}
 void int64(Regs& r) { if (pc::s.int64) pc::s.int64(r); }
 
 // The coprocessor of the host is the host's own FPU; the save area only

@@ -352,6 +352,43 @@ TEST_F(Commands, SetBaseFrequencyRestartsTheShownBand)
     EXPECT_EQ(st.base_freq[1], 435000000u);
 }
 
+// A base frequency for band 2: recomputed at once, or, when phase 0 runs
+// in the same pass and computes band 2 anyway, by phase 0 alone; either
+// way the pass ends with the frequency and old_freq of the new base and
+// the raw shift (437 MHz at 1.5e-6: -655.5, truncated).
+TEST_F(Commands, BaseFrequencyForBand2ComputedOnceOrAtOnce)
+{
+    struct Case { const char* what; uint16_t phase, ft; bool phase0_runs; };
+    const Case cases[] = {
+        {"between cycles: phase 0 follows", 0, 0, true},
+        {"mid-cycle: recomputed at once", 3, 0, false},
+        {"fast tracking set up: recomputed at once", 0, 2, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        state_reset();
+        fake::install();
+        rate(1.5e-6);
+        st.d_bnd = 1;
+        st.upd_phase = c.phase;
+        st.ft = c.ft;
+        st.lastdoppler[1] = -30;
+        post_text("437000000", 9);
+        sintrova_work();
+        EXPECT_EQ(st.base_freq[1], 437000000u);
+        EXPECT_EQ(st.freq[1], 437000000u - 655);
+        EXPECT_EQ(st.old_freq[1], 437000000u - 655);
+        EXPECT_EQ(st.recompute_left, 0);
+        if (c.phase0_runs) {
+            EXPECT_EQ(st.upd_phase, 1);
+            EXPECT_EQ(st.doppler[1], -655);       // phase 0's first use
+            EXPECT_EQ(trx_freqs(), std::vector<uint32_t>{437000000u - 655});
+        } else if (!c.ft) {
+            EXPECT_EQ(st.doppler[1], 0);          // restarted, not yet computed
+        }
+    }
+}
+
 // Only the bytes the last text gave are read, never the rest of an older,
 // longer one; a count of 0 posts the previous text again.
 TEST_F(Commands, BaseFrequencyTextEndsAtItsCount)

@@ -1,13 +1,20 @@
-// The pass-cost hook on INT 08h, the foreground loop it counts against, and
-// a timed INT 64h call (bench/platform/bench_cost.h). The hook stands in front of
-// the BIOS timer handler: it reads the cycle counter, calls the previous
-// handler as an interrupt (the BIOS, its INT 1Ch and everything hooked
-// there), and reads the counter again once that has returned. Between the
-// two readings lie only the store of the first, the pushf and the far call
-// of its own. The driver's fields are read outside that window. A second
-// hook in front of INT 14h counts the cycles of the serial extension's
-// calls inside the window apart; its own few instructions per call count
-// with the extension.
+// The pass-cost hooks (bench/platform/bench_cost.h): instruction counts by
+// single-stepping. A hook in front of the timer interrupt (INT 08h) enters
+// the previous handler with the trap flag set, so that the processor
+// raises INT 1 after every instruction of the interrupt (the BIOS, its
+// INT 1Ch and everything hooked there) until the handler's IRET returns to
+// the hook; the trap handler counts each one, by the code segment it ran
+// in: the driver's, the serial extension's, one more resident program's
+// (the partner or predictor), or elsewhere (the BIOS). Each step of a rep
+// string instruction traps once. A software interrupt in the traced code
+// would clear the trap flag in its handler: the trap handler makes the
+// interrupt itself, with the flag kept. The count therefore takes in no
+// instruction of the hooks or of the trap handler; a hardware interrupt
+// that comes while a handler has interrupts enabled runs untraced and is
+// not counted. A second hook does the same for the serial extension's
+// UART interrupts that follow a tick (its transmit interrupts), and the
+// service interrupt is counted the same way, from the INT instruction to
+// its IRET.
     .code16
     .text
 
@@ -27,9 +34,40 @@
 9:
 .endm
 
+// Clears the counters and enters the far handler at `vector` (a .long
+// holding offset and segment) with the trap flag set, as an interrupt
+// would; its IRET comes back to `back` with the flags as they were.
+.macro TRACED_CALL vector, back
+    movl $0, %cs:trace_all
+    movl $0, %cs:trace_in
+    movl $0, %cs:trace_in + 4
+    movl $0, %cs:trace_in + 8
+    movw $\back, %cs:trace_stop
+    movw %cs, %cs:trace_stop + 2
+    movw %cs:\vector + 2, %ax
+    movw %ax, %cs:trace_cs
+    movw %cs:\vector, %ax
+    movw %ax, %cs:trace_ip
+    pushfw
+    pushw %cs
+    pushw $\back
+    pushfw
+    popw %ax
+    orw $0x0100, %ax
+    andw $0xFDFF, %ax
+    pushw %ax
+    pushl %cs:\vector
+    movb $1, %cs:tracing
+.endm
+
+// A tick during a trace (a handler with interrupts enabled after the end
+// of interrupt) goes on untraced and unrecorded.
     .globl bench_cost_isr8
 bench_cost_isr8:
-    pushl %ebx
+    cmpb $0, %cs:tracing
+    je 0f
+    ljmp *%cs:cost_chain
+0:  pushl %ebx
     movzwl %cs:cost_n, %ebx
     cmpw %cs:cost_max, %bx
     jb 1f
@@ -41,7 +79,6 @@ bench_cost_isr8:
     pushw %fs
     shll $5, %ebx
     addl $cost_rec, %ebx
-    movl $0, %cs:cost_serial
     // The foreground loop's count for the tick that ends here; it counts
     // the next one from 0.
     cmpb $0, %cs:cost_looping
@@ -49,15 +86,19 @@ bench_cost_isr8:
     movl %ecx, %cs:4(%ebx)
     xorl %ecx, %ecx
 2:  WATCH 12, 16
-    rdtsc
+    movl $0, %cs:28(%ebx)
+    movw %bx, %cs:cost_last
+    TRACED_CALL cost_chain, 3f
+    iret
+3:  movb $0, %cs:tracing
+    movl %cs:trace_all, %eax
     movl %eax, %cs:(%ebx)
-    pushfw
-    lcallw *%cs:cost_chain
-    rdtsc
-    subl %cs:(%ebx), %eax
-    movl %eax, %cs:(%ebx)
-    movl %cs:cost_serial, %eax
+    movl %cs:trace_in, %eax
+    movl %eax, %cs:20(%ebx)
+    movl %cs:trace_in + 4, %eax
     movl %eax, %cs:8(%ebx)
+    movl %cs:trace_in + 8, %eax
+    movl %eax, %cs:24(%ebx)
     WATCH 14, 18
     incw %cs:cost_n
     movw %cs:cost_n, %ax
@@ -71,27 +112,122 @@ bench_cost_isr8:
     popl %ebx
     iret
 
-// INT 14h: the previous handler's cycles into cost_serial. The caller gets
-// its own flags back, as from the handler it called (the driver ignores
-// the flags of INT 14h).
-    .globl bench_cost_isr14
-bench_cost_isr14:
-    pushl %eax
-    pushl %edx
-    rdtsc
-    movl %eax, %cs:cost_t14
-    popl %edx
-    popl %eax
-    pushfw
-    lcallw *%cs:cost_chain14
-    pushl %eax
-    pushl %edx
-    rdtsc
-    subl %cs:cost_t14, %eax
-    addl %eax, %cs:cost_serial
-    popl %edx
+// The UART's interrupt while ticks are recorded: counted into the last
+// tick's record (what follows the tick), unless a trace is under way.
+    .globl bench_cost_isr_uart
+bench_cost_isr_uart:
+    cmpb $0, %cs:tracing
+    jne 1f
+    cmpw $0, %cs:cost_n
+    je 1f
+    cmpb $0, %cs:cost_done
+    je 2f
+1:  ljmp *%cs:cost_chain_uart
+2:  pushl %eax
+    pushl %ebx
+    TRACED_CALL cost_chain_uart, 3f
+    iret
+3:  movb $0, %cs:tracing
+    movzwl %cs:cost_last, %ebx
+    movl %cs:trace_all, %eax
+    addl %eax, %cs:28(%ebx)
+    popl %ebx
     popl %eax
     iret
+
+// INT 1 after each traced instruction. The frame on the traced stack: IP,
+// CS, FLAGS of the next instruction. trace_cs holds the code segment of
+// the instruction just done.
+    .globl bench_trace_isr1
+bench_trace_isr1:
+    pushw %bp
+    movw %sp, %bp
+    pushw %ax
+    pushw %bx
+    pushw %ds
+    movw %cs:trace_cs, %ax
+    call count_one
+    // mov ss and pop ss hold the trap back for one more instruction, as
+    // the processor does: that one counts here too, in the same segment.
+    movw %cs:trace_ip, %bx
+    movw %ax, %ds
+    movb (%bx), %al
+    cmpb $0x17, %al
+    je 2f
+    cmpb $0x8E, %al
+    jne 3f
+    movb 1(%bx), %al
+    andb $0x38, %al
+    cmpb $0x10, %al
+    jne 3f
+2:  movw %cs:trace_cs, %ax
+    call count_one
+    // The end: the handler's IRET has come back to the hook.
+3:  movw 2(%bp), %ax
+    cmpw %cs:trace_stop, %ax
+    jne 4f
+    movw 4(%bp), %ax
+    cmpw %cs:trace_stop + 2, %ax
+    jne 4f
+    andw $0xFEFF, 6(%bp)
+    jmp 9f
+4:  movw 4(%bp), %ax
+    movw %ax, %cs:trace_cs
+    movw 2(%bp), %bx
+    movw %bx, %cs:trace_ip
+    movw %ax, %ds
+    cmpb $0xCD, (%bx)
+    jne 9f
+    // INT n next: counted as the instruction it is, and made here with the
+    // trap flag left set in the handler's flags. The frame becomes the
+    // interrupt's return frame (past the two bytes of the INT); the
+    // handler is entered by an IRET through a frame built below it.
+    call count_one
+    movzbw 1(%bx), %bx
+    shlw $2, %bx
+    xorw %ax, %ax
+    movw %ax, %ds
+    movw (%bx), %ax
+    movw %ax, %cs:trace_jump
+    movw 2(%bx), %ax
+    movw %ax, %cs:trace_jump + 2
+    movw %ax, %cs:trace_cs
+    movw (%bx), %ax
+    movw %ax, %cs:trace_ip
+    addw $2, 2(%bp)
+    movw 6(%bp), %ax
+    andw $0xFDFF, %ax
+    movw %ax, %cs:trace_jump + 4
+    popw %ds
+    popw %bx
+    popw %ax
+    popw %bp
+    pushw %cs:trace_jump + 4
+    pushw %cs:trace_jump + 2
+    pushw %cs:trace_jump
+    iret
+9:  popw %ds
+    popw %bx
+    popw %ax
+    popw %bp
+    iret
+
+// One instruction of the code segment in AX: into the total, and into the
+// share of the program whose segment it is.
+count_one:
+    addl $1, %cs:trace_all
+    cmpw %cs:cost_seg, %ax
+    jne 1f
+    addl $1, %cs:trace_in
+    ret
+1:  cmpw %cs:cost_seg_serial, %ax
+    jne 2f
+    addl $1, %cs:trace_in + 4
+    ret
+2:  cmpw %cs:cost_seg_extra, %ax
+    jne 3f
+    addl $1, %cs:trace_in + 8
+3:  ret
 
 // void cost_loop(): counts in ECX, which the hook takes and clears at
 // every tick, until the hook has made its last record.
@@ -107,10 +243,8 @@ cost_loop:
     popl %ecx
     retl
 
-// uint32_t cost_int64(ax, dx_si, issue), stack arguments. Both variants
-// run the same instructions between the readings but for the INT 64h,
-// which the second replaces by a nop: their difference is the handler and
-// its IRET.
+// uint32_t cost_int64(ax, dx_si), stack arguments: the instructions of one
+// INT 64h call with AX, DX = SI = dx_si, from the INT to the handler's IRET.
     .globl cost_int64
 cost_int64:
     pushl %ebp
@@ -120,50 +254,64 @@ cost_int64:
     pushl %edi
     pushw %es
     pushw %ds
+    pushw %fs
+    pushw %gs
+    cli
+    pushw %ds
+    xorw %ax, %ax
+    movw %ax, %ds
+    movl 0x64 * 4, %eax
+    popw %ds
+    movl %eax, %cs:cost_vec64
     movl 8(%ebp), %ebx
     movl 12(%ebp), %ecx
+    TRACED_CALL cost_vec64, 3f
+    movw %bx, %ax
+    movw %cx, %dx
     movw %cx, %si
-    cli
-    cmpl $0, 16(%ebp)
-    je 2f
-    rdtsc
-    movl %eax, %cs:cost_t0
-    movw %bx, %ax
-    movw %cx, %dx
-    int $0x64
-    jmp 3f
-2:  rdtsc
-    movl %eax, %cs:cost_t0
-    movw %bx, %ax
-    movw %cx, %dx
-    nop
-    jmp 3f
-3:  rdtsc
+    iret
+3:  movb $0, %cs:tracing
     sti
+    popw %gs
+    popw %fs
     popw %ds
     popw %es
-    subl %cs:cost_t0, %eax
     popl %edi
     popl %esi
     popl %ebx
     popl %ebp
     cld
+    movl %cs:trace_all, %eax
+    incl %eax                // the INT instruction itself
     retl
 
     .data
     .balign 4
-    .globl cost_chain, cost_chain14, cost_seg, cost_off_a, cost_off_b, cost_n, cost_max, cost_done
+    .globl cost_chain, cost_chain_uart, cost_seg, cost_seg_serial, cost_seg_extra
+    .globl cost_off_a, cost_off_b, cost_n, cost_max, cost_done
 cost_chain:
     .long 0
-cost_chain14:
+cost_chain_uart:
     .long 0
-cost_t0:
+cost_vec64:
     .long 0
-cost_t14:
+trace_all:
     .long 0
-cost_serial:
+trace_in:
+    .long 0, 0, 0            // driver, serial extension, extra program
+trace_stop:
     .long 0
+trace_jump:
+    .word 0, 0, 0
+trace_cs:
+    .word 0
+trace_ip:
+    .word 0
 cost_seg:
+    .word 0
+cost_seg_serial:
+    .word 0
+cost_seg_extra:
     .word 0
 cost_off_a:
     .word 0
@@ -173,9 +321,13 @@ cost_n:
     .word 0
 cost_max:
     .word 0
+cost_last:
+    .word 0
 cost_done:
     .byte 0
 cost_looping:
+    .byte 0
+tracing:
     .byte 0
 
     .bss

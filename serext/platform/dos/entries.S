@@ -34,13 +34,16 @@ serial_save:
     .long 0
     .word 0
 
-    // The deepest a handler goes is about 120 bytes (the frame, a call of
-    // serext_call and two levels below it, by the compiler's stack-usage
-    // report); twice that and a little more.
-    .bss
-    .balign 16
+    // The stack lies in the second half of the program segment prefix
+    // (the FCBs and the command tail, 5Ch to FFh: 164 bytes), which
+    // nothing uses once the start-up has copied the tail, so it takes no
+    // memory of the resident part. The deepest a handler goes is about 104
+    // bytes: the frame of 40, a call of serext_call (28 by the compiler's
+    // stack-usage report) and two levels below it (spin_ms with its
+    // reading of the timer, or far_read).
+    .section .bss.psp, "aw", @nobits
 serial_stack:
-    .space 256
+    .space 0x100 - 0x5C
 serial_stack_top:
 
     .section .note.GNU-stack, "", @progbits

@@ -1,38 +1,10 @@
 // UART, interrupt controller and a busy wait for the serial extension's
 // resident part: the only place where the extension touches I/O ports.
 #include "serext/platform/uart.h"
-
-static uint8_t port_in(uint16_t port)
-{
-    uint8_t v;
-    asm volatile("inb %w1, %0" : "=a"(v) : "Nd"(port));
-    return v;
-}
-
-static void port_out(uint16_t port, uint8_t v)
-{
-    asm volatile("outb %0, %w1" : : "a"(v), "Nd"(port));
-}
+#include "serext/platform/dos/ports.h"
 
 uint8_t uart_in(const UartPort& p, uint8_t reg) { return port_in((uint16_t)(p.base + reg)); }
 void uart_out(const UartPort& p, uint8_t reg, uint8_t v) { port_out((uint16_t)(p.base + reg), v); }
-
-enum : uint16_t { PIC1_CMD = 0x20, PIC1_MASK = 0x21, PIC2_CMD = 0xA0, PIC2_MASK = 0xA1 };
-enum : uint8_t { PIC_EOI = 0x20, PIC_CASCADE = 2 };
-
-static uint16_t mask_port(uint8_t irq) { return irq < 8 ? PIC1_MASK : PIC2_MASK; }
-static uint8_t mask_bit(uint8_t irq) { return (uint8_t)(1u << (irq & 7)); }
-
-void pic_unmask(uint8_t irq)
-{
-    port_out(mask_port(irq), (uint8_t)(port_in(mask_port(irq)) & ~mask_bit(irq)));
-    // A line of the second controller arrives through the first one's
-    // cascade input, which the BIOS normally leaves open; make sure.
-    if (irq >= 8) pic_unmask(PIC_CASCADE);
-}
-
-void pic_mask(uint8_t irq) { port_out(mask_port(irq), (uint8_t)(port_in(mask_port(irq)) | mask_bit(irq))); }
-bool pic_masked(uint8_t irq) { return (port_in(mask_port(irq)) & mask_bit(irq)) != 0; }
 
 void pic_eoi(uint8_t irq)
 {
