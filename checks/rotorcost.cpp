@@ -47,7 +47,7 @@ std::vector<uint32_t> record(const char* name, const char* clock, bool rotor, in
     s.line("PASSCOST REC " + std::to_string(ticks) + " > REC.OUT");
     s.go();
     std::vector<uint32_t> c;
-    for (const passcost::Tick& t : passcost::parse_ticks(s.file("REC.OUT"))) c.push_back(t.cycles);
+    for (const passcost::Tick& t : passcost::parse_ticks(s.file("REC.OUT"))) c.push_back(t.count);
     return c;
 }
 
