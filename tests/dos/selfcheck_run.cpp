@@ -11,7 +11,9 @@
 
 namespace {
 
-// The worked example of the estimator: band 2, computations 100 ticks apart.
+// The estimator from a fresh start on band 2 (435 MHz), computations 100
+// ticks apart: the raw shift steps from -100 to -140 Hz, holds, then
+// steps to -230 Hz.
 struct example_step {
     uint32_t tcount;
     uint32_t hi, lo;   // a rate half a hertz beyond the raw shift on 435 MHz
