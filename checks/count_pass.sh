@@ -24,7 +24,7 @@ for kind in between phases; do
     out=$tmp/cg.$kind
     valgrind --tool=callgrind --callgrind-out-file="$out" --toggle-collect='sintrova_work*' \
         "$bin" --count "$kind" "$n" >/dev/null 2>&1
-    all=$(inclusive "$out" 'work\.cpp:sintrova_work\(\) \[')
+    all=$(inclusive "$out" 'work\.cpp:sintrova_work(\(\))? \[')
     dos=$(inclusive "$out" 'context\.cpp:xerror_(save|restore)\(\) \[')
     printf '%-10s %12s %22s\n' "$kind" $((all / n)) $(((all - dos) / n))
 done

@@ -1,6 +1,6 @@
 // passcost: the pass-cost benchmark of the DOS build (make bench).
 //
-//   passcost [--cycles N] [--md FILE] [--readme FILE] [--keep] [--partner "PROG ARGS"]
+//   passcost [--cycles N] [--md FILE] [--doc FILE] [--keep] [--partner "PROG ARGS"]
 //            [--fifoless MINUTES [--speedup S] [--baud B] [--text T]]
 //
 // Runs SINTROVA.COM on the station bench in DOSBox (normal core, fixed N
@@ -15,11 +15,10 @@
 // receiver on COM2 for that many minutes of tracking (the PIT S times
 // faster: every part of the bench counts ticks) on both paths, at B bit/s
 // (9600 unless given), with a base-frequency text every T ticks (none
-// unless given). Exit status
-// With --readme the tables also go into that file, between the lines
-// README_BEGIN and README_END (the README's Performance chapter), so that
-// the figures it gives are those of the last run. Exit status 0 when every
-// run produced its figures, 2 when the bench could not run.
+// unless given). With --doc the tables also go into that file, between
+// the lines DOC_BEGIN and DOC_END (docs/performance.md), so that the
+// figures it gives are those of the last run. Exit status 0 when every run
+// produced its figures, 2 when the bench could not run.
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
@@ -34,8 +33,8 @@ using namespace passcost;
 
 namespace {
 
-const char README_BEGIN[] = "<!-- make bench writes the figures from here -->\n";
-const char README_END[] = "<!-- to here -->\n";
+const char DOC_BEGIN[] = "<!-- make bench writes the figures from here -->\n";
+const char DOC_END[] = "<!-- to here -->\n";
 
 // The text between the two marks replaced by `body`; false when the file
 // cannot be read or written or has no marks.
@@ -47,17 +46,17 @@ bool rewrite_region(const std::string& path, const std::string& body)
     char buf[4096];
     for (size_t n; (n = std::fread(buf, 1, sizeof buf, f)) > 0;) text.append(buf, n);
     std::fclose(f);
-    const size_t a = text.find(README_BEGIN);
-    const size_t b = a == std::string::npos ? a : text.find(README_END, a);
+    const size_t a = text.find(DOC_BEGIN);
+    const size_t b = a == std::string::npos ? a : text.find(DOC_END, a);
     if (b == std::string::npos) return false;
-    text = text.substr(0, a + std::strlen(README_BEGIN)) + body + text.substr(b);
+    text = text.substr(0, a + std::strlen(DOC_BEGIN)) + body + text.substr(b);
     f = std::fopen(path.c_str(), "wb");
     if (!f) return false;
     const bool ok = std::fwrite(text.data(), 1, text.size(), f) == text.size();
     return std::fclose(f) == 0 && ok;
 }
 
-// The text with its paragraphs wrapped at 74 columns, as the README's;
+// The text with its paragraphs wrapped at 74 columns, as the docs';
 // table rows stay whole.
 std::string wrapped(const std::string& text)
 {
@@ -165,13 +164,13 @@ std::string num(uint32_t v)
 int main(int argc, char** argv)
 {
     Options o;
-    std::string md, readme;
+    std::string md, doc;
     double fifo_minutes = 0;
     int speedup = 1, fifo_speed = 9600, fifo_text = 0;
     for (int i = 1; i < argc; ++i) {
         if (!std::strcmp(argv[i], "--cycles") && i + 1 < argc) o.cycles = std::atoi(argv[++i]);
         else if (!std::strcmp(argv[i], "--md") && i + 1 < argc) md = argv[++i];
-        else if (!std::strcmp(argv[i], "--readme") && i + 1 < argc) readme = argv[++i];
+        else if (!std::strcmp(argv[i], "--doc") && i + 1 < argc) doc = argv[++i];
         else if (!std::strcmp(argv[i], "--keep")) o.keep = true;
         else if (!std::strcmp(argv[i], "--partner") && i + 1 < argc) o.partner = argv[++i];
         else if (!std::strcmp(argv[i], "--fifoless") && i + 1 < argc) fifo_minutes = std::atof(argv[++i]);
@@ -179,7 +178,7 @@ int main(int argc, char** argv)
         else if (!std::strcmp(argv[i], "--baud") && i + 1 < argc) fifo_speed = std::atoi(argv[++i]);
         else if (!std::strcmp(argv[i], "--text") && i + 1 < argc) fifo_text = std::max(0, std::atoi(argv[++i]));
         else {
-            std::fprintf(stderr, "usage: passcost [--cycles N] [--md FILE] [--readme FILE] [--keep] [--partner \"PROG ARGS\"] [--fifoless MINUTES [--speedup S] [--baud B] [--text T]]\n");
+            std::fprintf(stderr, "usage: passcost [--cycles N] [--md FILE] [--doc FILE] [--keep] [--partner \"PROG ARGS\"] [--fifoless MINUTES [--speedup S] [--baud B] [--text T]]\n");
             return 2;
         }
     }
@@ -249,7 +248,7 @@ int main(int argc, char** argv)
         SX16_CPI, SX16_MHZ, us(worst, SX16_MHZ, SX16_CPI), us(worst_driver, SX16_MHZ, SX16_CPI), DX33_CPI,
         DX33_MHZ, us(worst, DX33_MHZ, DX33_CPI), us(worst_driver, DX33_MHZ, DX33_CPI));
 
-    // The README takes the pass costs; a FIFO-less run's figures, which
+    // The document takes the pass costs; a FIFO-less run's figures, which
     // only some runs make, stay with this run's report.
     const std::string tables = out;
     int status = 0;
@@ -286,8 +285,8 @@ int main(int argc, char** argv)
         }
     }
     std::fputs(out.c_str(), stdout);
-    if (!readme.empty() && !rewrite_region(readme, wrapped(tables))) {
-        std::fprintf(stderr, "passcost: cannot rewrite the figures in %s\n", readme.c_str());
+    if (!doc.empty() && !rewrite_region(doc, wrapped(tables))) {
+        std::fprintf(stderr, "passcost: cannot rewrite the figures in %s\n", doc.c_str());
         return 2;
     }
     if (!md.empty()) {

@@ -51,10 +51,10 @@ const std::map<std::string, int> ASM_FRAMES = {
 // the block copy to far memory keeps ES; the serial block call keeps EBP,
 // DS and ES, passes DS on to ES and takes the interrupt's frame.
 const std::map<std::string, int> INLINE_ASM_PUSHES = {
-    {"_Z11int14_blocktttPKv", 4 + 2 + 2 + 2 + 6},
-    {"_Z14dos_xerror_getPt", 2 + 4 + 2 + 2 + 6},
-    {"_Z14dos_xerror_setPKv", 4 + 2 + 6},
-    {"_Z9far_write7FarAddrPKvt", 2},
+    {"int14_block", 4 + 2 + 2 + 2 + 6},
+    {"dos_xerror_get", 2 + 4 + 2 + 2 + 6},
+    {"dos_xerror_set", 4 + 2 + 6},
+    {"far_write", 2},
 };
 // The hooks' pushes on the stack they are entered on (resident/platform/dos/hooks.S):
 // interrupt frame 6, pushal 32, DS ES FS GS 8, then pushf 2 and a far call
@@ -80,10 +80,11 @@ const int ISR64_FRAME = 6 + 6;
 // Start-up symbols a resident object may leave to the linker: crt0 jumps to
 // the transient start-up once.
 const std::set<std::string> ALLOWED_EXTERNAL = {"start_program"};
-const std::string PASS = "_Z13sintrova_workv";
-const std::string TAKE_SP = "_Z13stack_pointerv";
+// C names (extern "C" in the sources), so that no mangling is spelt here.
+const std::string PASS = "sintrova_work";
+const std::string TAKE_SP = "stack_pointer";
 // The installer's last step, run on the driver's stack (run_on_driver_stack).
-const std::string GO_RESIDENT = "_ZL11go_residentv";
+const std::string GO_RESIDENT = "go_resident";
 
 std::string run(const std::string& cmd)
 {

@@ -4,8 +4,5 @@
 
 void xerror_save();
 void xerror_restore();
-void save_my_fpvec();
-void swap_fpvec();
-void restore_old_fpvec();
 void fnsave();
 void frstor();

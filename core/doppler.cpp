@@ -2,10 +2,10 @@
 // Outside calc_doppler's save/restore bracket everything is integer
 // arithmetic, so the rest of a work pass never touches floating-point state.
 #include "core/doppler.h"
+#include "core/fpushift.h"
 #include "core/softmul.h"
 #include "core/state.h"
 #include "platform/cpu.h"
-#include "platform/fpu.h"
 #include "core/context.h"
 
 // Only the coprocessor path does floating-point work, so only it takes the

@@ -1,5 +1,5 @@
 #include "core/softmul.h"
-#include "platform/shiftwidth.h"
+#include "core/shiftwidth.h"
 
 // |hz * rate| for a case shift_decided left open: then the rate is normal,
 // 1023 - 32 < exp and the product is below 2^16. The rate is

@@ -3,7 +3,8 @@
 #pragma once
 #include <stdint.h>
 
-void sintrova_work();
+// A C name: the hooks call it from assembly.
+extern "C" void sintrova_work();
 
 // The pass of nearly every tick, when no command waits, no block is left
 // half sent and the cycle (or fast tracking) only counts: done here,

@@ -5,14 +5,6 @@
 void irq_disable();
 void irq_enable();
 
-// The stack pointer (SP) of the caller, in the program's own segment.
-uint16_t stack_pointer();
-// Calls `finish` on the driver's own stack, whose top the program's layout
-// fixes above the resident part; the caller's stack is left for good. The
-// installer runs on a stack of its own elsewhere, so nothing it does can
-// reach into the driver's.
-[[noreturn]] void run_on_driver_stack(void (*finish)());
-
 // BIOS equipment word (INT 11h); bit 1 set means a coprocessor is fitted.
 uint16_t equipment_word();
 enum : uint16_t { EQUIP_FPU = 0x0002 };

@@ -10,9 +10,10 @@ uint16_t dos_version();
 // Extended error: function 59h (BX = 0); AX, BX, CX, DX, SI, DI, DS and
 // ES as it returns them, in that order, into rec[0..7] (DS as DOS leaves
 // it, ours unless the error names a place). Function 5D0Ah makes the
-// 11-word record at `rec` current.
-void dos_xerror_get(uint16_t* rec);
-void dos_xerror_set(const void* rec);
+// 11-word record at `rec` current. C names: the resident report counts
+// what their inline assembly pushes by name.
+extern "C" void dos_xerror_get(uint16_t* rec);
+extern "C" void dos_xerror_set(const void* rec);
 
 // Address of the InDOS byte (function 34h).
 FarAddr dos_indos_addr();

@@ -19,8 +19,9 @@ void far_wr8(FarAddr a, uint8_t v);
 void far_wr16(FarAddr a, uint16_t v);
 // One 32-bit store: an interrupt cannot see it half written.
 void far_wr32(FarAddr a, uint32_t v);
-// Block copies between our own memory and far memory, `n` bytes.
-void far_write(FarAddr dst, const void* src, uint16_t n);
+// Block copies between our own memory and far memory, `n` bytes. far_write
+// has a C name: the resident report counts what it pushes by name.
+extern "C" void far_write(FarAddr dst, const void* src, uint16_t n);
 void far_read(void* dst, FarAddr src, uint16_t n);
 
 // Segment of the running program (code, data and stack share it).

@@ -1,12 +1,11 @@
-// Resident programs beside the driver (the serial extension, the bench's
-// partner and catcher): their interrupt entries, going resident and the
-// BIOS tick count. Interrupt entries: Each stub saves the
+// Resident programs beside the driver (the serial extension, the
+// predictor, the bench's partner and catcher): their interrupt entries,
+// going resident and the BIOS tick count. Interrupt entries: Each stub saves the
 // interrupted program's registers into an IsrFrame on the program's own
 // stack and calls a handler of the program with DS = ES = its segment and
 // the direction flag clear. Interrupts stay disabled inside every handler,
 // so one private stack per program is enough.
 #pragma once
-#include "platform/asmlink.h"
 #include <stdint.h>
 #include "platform/farmem.h"
 
@@ -21,23 +20,6 @@ static_assert(sizeof(IsrFrame) == 40, "frame layout of the entry stubs");
 
 // Far address of an entry stub of this program.
 inline FarAddr entry_addr(void (*stub)()) { return far_of(my_segment(), (const void*)stub); }
-
-// Partner. bench_isr63 is the entry that carries the partner signature
-// at offset 10 and only returns; bench_isr1C runs bench_partner_tick (not
-// when a tick arrives while the previous one is still being served) and
-// then jumps to bench1C_chain.
-extern "C" void bench_isr63();
-extern "C" void bench_isr1C();
-extern "C" FarAddr bench1C_chain;
-extern "C" ASM_LINK void bench_partner_tick(IsrFrame* f);
-
-// Service-interrupt catcher of the tests.
-extern "C" void bench_isr_catch64();
-extern "C" ASM_LINK void bench_catch_call(IsrFrame* f);
-
-// Receiving program: the UART interrupt of the port it listens on.
-extern "C" void bench_isr_rx();
-extern "C" ASM_LINK void bench_rx_irq(IsrFrame* f);
 
 // BIOS tick count at 0040:006C.
 uint32_t bios_ticks();

@@ -3,7 +3,7 @@
 // floating-point work and gives the foreground's back afterwards. No work
 // pass needs them (the software path of the Doppler product is integer
 // arithmetic), so on DOS this file is part of the installer.
-#include "core/context.h"
+#include "resident/fpvec.h"
 #include "platform/cpu.h"
 #include "platform/farmem.h"
 #include "platform/vectors.h"

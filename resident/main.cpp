@@ -17,13 +17,13 @@
 #include "core/state.h"
 #include "platform/cpu.h"
 #include "platform/dos.h"
-#include "platform/entries.h"
+#include "resident/platform/entries.h"
 #include "platform/farmem.h"
 #include "platform/fpu.h"
 #include "platform/services.h"
 #include "platform/timer.h"
 #include "platform/vectors.h"
-#include "core/context.h"
+#include "resident/fpvec.h"
 #include "runtime/fmt.h"
 #include "resident/setupcom.h"
 
@@ -98,6 +98,11 @@ static int configure(int argc, char** argv)
     uint16_t rejected = 0;
     for (int i = 0; i < argc; ++i) rejected = (uint16_t)(rejected | options2(argv[i]));
     return rejected ? END_RUNNING_REFUSED : END_OK;
+}
+
+// The resident report follows the call graph from here by its C name.
+extern "C" {
+[[noreturn]] static void go_resident();
 }
 
 [[noreturn]] static void go_resident()

@@ -70,7 +70,7 @@ static void tx_feed()
     tx_fill();
 }
 
-extern "C" void serext_irq(IsrFrame*)
+extern "C" ASM_LINK void serext_irq(IsrFrame*)
 {
     sx_irqs = (uint16_t)(sx_irqs + 1);
     for (uint8_t guard = 0; guard < 32; ++guard) {
@@ -163,7 +163,7 @@ static void block_read(IsrFrame* f)
     f->cx = n;
 }
 
-extern "C" void serext_call(IsrFrame* f)
+extern "C" ASM_LINK void serext_call(IsrFrame* f)
 {
     if (sx_bench_call(f)) return;
     uint8_t fn = hi(f->ax);

@@ -2,6 +2,8 @@
 // there, and its ring buffers.
 #pragma once
 #include <stdint.h>
+#include "platform/asmlink.h"
+#include "platform/tsr.h"
 #include "serext/platform/uart.h"
 
 enum : uint16_t { SX_RING = 1024 };
@@ -38,3 +40,9 @@ extern uint16_t sx_irqs;   // UART interrupts served so far
 
 // Line parameters in the standard BIOS layout (speed code in bits 7-5).
 void sx_set_line(uint8_t params);
+
+// The interrupt handlers, on the extension's private stack
+// (platform/dos/entries.S runs them): INT 14h calls for our port, and the
+// UART's interrupt.
+extern "C" ASM_LINK void serext_call(IsrFrame* f);
+extern "C" ASM_LINK void serext_irq(IsrFrame* f);

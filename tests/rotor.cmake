@@ -6,7 +6,7 @@ sintrova_test(rotor_test SOURCES unit/rotor_codec_test.cpp unit/rotor_plan_test.
 sintrova_test(rotsim_test SOURCES unit/rotsim_test.cpp LIBS bench_host)
 sintrova_test(rotor_hamlib_test SOURCES emu/rotor_hamlib_test.cpp LIBS rotor bench_host)
 # The rotor output over the catalogue's passes: no malformed line, no full
-# turn with the flip (the figures of the README).
+# turn with the flip (the figures of docs/rotor.md).
 add_test(NAME rotor_figures COMMAND rotorfig --check)
 # The rotor's line through the serial layer, on the fake extension.
 sintrova_test(rotor_link_test SOURCES unit/rotor_link_test.cpp LIBS rotor_link bench_host fake_serial)

@@ -4,7 +4,6 @@
 // service handler is there, so a driver installed after the partner still
 // gets the schedule from its start.
 #include "bench/dos/partner.h"
-#include "platform/tsr.h"
 #include "platform/services.h"
 #include "platform/vectors.h"
 

@@ -1,6 +1,8 @@
 // The partner's resident part: the range-rate schedule it delivers.
 #pragma once
 #include <stdint.h>
+#include "platform/asmlink.h"
+#include "platform/tsr.h"
 
 enum : uint16_t { PT_MAX = 4000 };
 
@@ -17,3 +19,6 @@ extern PtSchedule pt;
 // The base-frequency text posted every text_period ticks (function 19h).
 extern const char pt_text[];
 enum : uint8_t { PT_TEXT_LEN = 9 };
+
+// The timer tick's work, on the partner's stack (bench_isr1C runs it).
+extern "C" ASM_LINK void bench_partner_tick(IsrFrame* f);

@@ -2,6 +2,7 @@
 // with the signature) and the timer tick, and stays resident.
 #include "bench/dos/partner.h"
 #include "bench/platform/bench_dos.h"
+#include "bench/platform/bench_isr.h"
 #include "platform/tsr.h"
 #include "platform/cpu.h"
 #include "platform/vectors.h"

@@ -12,6 +12,8 @@
 // bytes missing from it, O the overrun errors the UART reported, F is 1 if
 // the UART still reported a FIFO after it was switched off.
 #include "bench/platform/bench_dos.h"
+#include "bench/platform/bench_isr.h"
+#include "platform/asmlink.h"
 #include "platform/tsr.h"
 #include "platform/cpu.h"
 #include "platform/vectors.h"
@@ -37,7 +39,8 @@ static void take(uint8_t b)
     ++received;
 }
 
-extern "C" void bench_rx_irq(IsrFrame*)
+// bench_isr_rx runs it on the program's stack.
+extern "C" ASM_LINK void bench_rx_irq(IsrFrame*)
 {
     for (uint8_t guard = 0; guard < 16; ++guard) {
         if (uart_in(uart, UART_IIR) & IIR_NONE) break;

@@ -9,7 +9,6 @@
 #include "platform/services.h"
 #include "platform/timer.h"
 #include "platform/vectors.h"
-#include "platform/shiftwidth.h"
 
 namespace pc {
 
@@ -125,13 +124,10 @@ void fpu_save(uint8_t* area) { std::memset(area, 0xA5, FPU_AREA_SIZE); pc::s.fpu
 void fpu_restore(const uint8_t*) { pc::s.fpu_log.push_back("restore"); }
 void fpu_mask_all() {}
 
-// The coprocessor path as the DOS build runs it: the same width decisions,
-// then the multiply rounded toward zero and the magnitude truncated.
-int16_t fpu_shift(uint32_t hz, const uint8_t rate[8])
+// The coprocessor's multiply as the DOS build runs it: rounded toward zero,
+// the magnitude truncated.
+uint32_t fpu_mul_trunc(uint32_t hz, const uint8_t rate[8])
 {
-    rawdouble r = raw_split(rate);
-    int16_t shift;
-    if (shift_decided(hz, r, &shift)) return shift;
     double v;
     std::memcpy(&v, rate, 8);
     int mode = std::fegetround();
@@ -139,5 +135,5 @@ int16_t fpu_shift(uint32_t hz, const uint8_t rate[8])
     volatile double a = (double)hz, b = std::fabs(v);
     volatile double p = a * b;
     std::fesetround(mode);
-    return shift_of_magnitude((uint32_t)p, r.neg);
+    return (uint32_t)p;
 }

@@ -12,8 +12,8 @@
 extern "C" void serext_isr14();
 extern "C" uint16_t serext_dx;
 extern "C" FarAddr serext_chain;
-extern "C" ASM_LINK void serext_call(IsrFrame* f);
 
 // The UART's interrupt line.
 extern "C" void serext_isr_uart();
-extern "C" ASM_LINK void serext_irq(IsrFrame* f);
+// The handlers they run, serext_call and serext_irq, are the extension's
+// own (serext/serext.h).

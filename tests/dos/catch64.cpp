@@ -8,6 +8,7 @@
 // pass does.
 #include <stdint.h>
 #include "bench/platform/bench_dos.h"
+#include "platform/asmlink.h"
 #include "platform/tsr.h"
 #include "platform/regs.h"
 #include "platform/services.h"
@@ -34,7 +35,8 @@ static void send_block()
     int14(r);
 }
 
-extern "C" void bench_catch_call(IsrFrame* f)
+// bench_isr_catch64 runs it on the catcher's stack.
+extern "C" ASM_LINK void bench_catch_call(IsrFrame* f)
 {
     uint8_t fn = hi(f->ax);
     if (fn == 0x03) {

@@ -1,6 +1,7 @@
 // Service-interrupt catcher, installer: takes INT 64h and stays resident.
 // `CATCH64 n` sends a serial block at each of the first n deliveries.
 #include "bench/platform/bench_dos.h"
+#include "bench/platform/bench_isr.h"
 #include "platform/tsr.h"
 #include "platform/vectors.h"
 #include "runtime/fmt.h"

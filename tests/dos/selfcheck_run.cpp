@@ -3,7 +3,7 @@
 #include "core/softmul.h"
 #include "core/state.h"
 #include "platform/vectors.h"
-#include "core/context.h"
+#include "resident/fpvec.h"
 #include "runtime/fmt.h"
 #include "tests/dos/doppler_cases.h"
 #include "tests/dos/fpu_probe.h"
@@ -11,7 +11,9 @@
 
 namespace {
 
-// The worked example of the estimator: band 2, computations 100 ticks apart.
+// The estimator from a fresh start on band 2 (435 MHz), computations 100
+// ticks apart: the raw shift steps from -100 to -140 Hz, holds, then
+// steps to -230 Hz.
 struct example_step {
     uint32_t tcount;
     uint32_t hi, lo;   // a rate half a hertz beyond the raw shift on 435 MHz

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 #include "core/context.h"
+#include "resident/fpvec.h"
 #include "tests/support/state_reset.h"
 #include "platform/host/pc.h"
 #include "platform/vectors.h"

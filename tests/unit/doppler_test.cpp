@@ -3,7 +3,7 @@
 #include "core/doppler.h"
 #include "core/softmul.h"
 #include "core/state.h"
-#include "platform/fpu.h"
+#include "core/fpushift.h"
 #include "platform/host/pc.h"
 #include "platform/vectors.h"
 #include "core/context.h"

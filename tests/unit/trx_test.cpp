@@ -12,7 +12,9 @@ protected:
     void SetUp() override { state_reset(); fake::install(); }
 };
 
-// The worked examples, byte for byte, each block in one write.
+// Band 1 at its corrected frequency on VFO A, band 2 at its base frequency
+// on VFO B, both in mode 4: band selection and mode, then the frequency,
+// byte for byte, each block in one write.
 TEST_F(Trx, WorkedExamples)
 {
     st.freq[0] = 145000000;

@@ -1,7 +1,6 @@
 // Installer-side machine facts: where the entry stubs lie and where the
 // stack stands. Used only before going resident.
-#include "platform/cpu.h"
-#include "platform/entries.h"
+#include "resident/platform/entries.h"
 
 extern "C" char isr1C[], isr28[], isr64[], __stack_top[];
 

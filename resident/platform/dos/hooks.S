@@ -64,7 +64,7 @@
     movw %ax, %ss
     movzwl st + ST_MYSTACK, %esp
     sti
-    calll _Z13sintrova_workv
+    calll sintrova_work
     cli
     movw st + ST_SS_REGISTER, %ss
     movzwl st + ST_SP_REGISTER, %esp

@@ -5,7 +5,8 @@
 //   -0.0, subnormal rates and products below 1 Hz give 0;
 //   infinities and products of 32768 Hz or more saturate, to -32768 for a
 //   positive rate and to +32767 for a negative one.
-// Header-only: the platform's coprocessor routine uses it without the core.
+// Both paths decide here first; the multiply, x87 or integer, then only
+// sees a normal rate whose product is below 65536.
 #pragma once
 #include <stdint.h>
 

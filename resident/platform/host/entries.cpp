@@ -1,6 +1,5 @@
-#include "platform/host/entries.h"
-#include "platform/cpu.h"
-#include "platform/entries.h"
+#include "resident/platform/host/entries.h"
+#include "resident/platform/entries.h"
 
 namespace pc {
 uint16_t stack_pointer_value = 0x0E00;
