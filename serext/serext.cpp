@@ -116,23 +116,53 @@ static uint8_t line_status()
     return s;
 }
 
-static uint16_t port_status() { return hilo(line_status(), uart_in(sx_uart, UART_MSR)); }
-
 static void set_mcr(uint8_t set, uint8_t clear)
 {
     uint8_t m = uart_in(sx_uart, UART_MCR);
     uart_out(sx_uart, UART_MCR, (uint8_t)((m | set) & ~clear));
 }
 
+// The functions, one handler each, called with the caller's registers.
+
+static void port_status(IsrFrame* f) { f->ax = hilo(line_status(), uart_in(sx_uart, UART_MSR)); }
+
+static void set_line(IsrFrame* f)
+{
+    sx_set_line(lo(f->ax));
+    port_status(f);
+}
+
+static void send(IsrFrame* f)
+{
+    const uint8_t b = lo(f->ax);
+    uint8_t full = 0x80;
+    if (ring_room(tx)) {
+        ring_put(tx, b);
+        tx_start();
+        full = 0;
+    }
+    f->ax = hilo((uint8_t)(full | line_status()), b);
+}
+
+static void receive(IsrFrame* f) { f->ax = ring_used(rx) ? hilo(0, ring_get(rx)) : hilo(0x80, 0); }
+static void present(IsrFrame* f) { f->ax = SX_ANSWER; }
+static void drop_rts(IsrFrame*) { set_mcr(0, MCR_RTS); }
+static void raise_rts(IsrFrame*) { set_mcr(MCR_RTS, 0); }
+
 // The line held at space for 100 ms. Interrupts stay off meanwhile, as in
 // every call; a break while a block is still leaving cuts into it.
-static void send_break()
+static void send_break(IsrFrame*)
 {
     uint8_t lcr = uart_in(sx_uart, UART_LCR);
     uart_out(sx_uart, UART_LCR, (uint8_t)(lcr | LCR_BREAK));
     spin_ms(100);
     uart_out(sx_uart, UART_LCR, lcr);
 }
+
+static void peek(IsrFrame* f) { f->ax = ring_used(rx) ? hilo(1, rx.buf[rx.tail]) : 0; }
+
+// Accepted; no option changes how the port runs.
+static void option(IsrFrame*) {}
 
 // As much of the block as the ring has room for, in order; CX tells how
 // much that was. One string move unless the block wraps round the ring's
@@ -163,46 +193,31 @@ static void block_read(IsrFrame* f)
     f->cx = n;
 }
 
+static void tx_room(IsrFrame* f)
+{
+    f->ax = ring_room(tx);
+    f->cx = ring_used(tx);
+    f->bx = SX_ANSWER;
+}
+
+static void describe(IsrFrame* f)
+{
+    f->ax = SX_ANSWER;
+    f->bx = sx_uart.base;
+    f->cx = hilo(sx_desc, sx_uart.irq);
+}
+
+// By function number (AH), from SX_INIT on.
+static void (*const functions[])(IsrFrame*) = {
+    set_line, send, receive, port_status, present, drop_rts, raise_rts,
+    send_break, peek, option, block_write, block_read, tx_room, describe,
+};
+static_assert(sizeof functions / sizeof functions[0] == SX_DESCRIBE + 1, "one handler per function");
+
+// Any other function number leaves the registers as they came.
 extern "C" void serext_call(IsrFrame* f)
 {
     if (sx_bench_call(f)) return;
-    uint8_t fn = hi(f->ax);
-    uint8_t al = lo(f->ax);
-    switch (fn) {
-    case SX_INIT: sx_set_line(al); f->ax = port_status(); break;
-    case SX_SEND:
-        if (ring_room(tx)) {
-            ring_put(tx, al);
-            tx_start();
-            f->ax = hilo(line_status(), al);
-        } else {
-            f->ax = hilo((uint8_t)(0x80 | line_status()), al);
-        }
-        break;
-    case SX_RECEIVE:
-        f->ax = ring_used(rx) ? hilo(0, ring_get(rx)) : hilo(0x80, 0);
-        break;
-    case SX_STATUS: f->ax = port_status(); break;
-    case SX_PRESENT: f->ax = SX_ANSWER; break;
-    case SX_DROP_RTS: set_mcr(0, MCR_RTS); break;
-    case SX_RAISE_RTS: set_mcr(MCR_RTS, 0); break;
-    case SX_BREAK: send_break(); break;
-    case SX_PEEK:
-        f->ax = ring_used(rx) ? hilo(1, rx.buf[rx.tail]) : 0;
-        break;
-    case SX_OPTION: break;   // accepted; no option changes how the port runs
-    case SX_WRITE: block_write(f); break;
-    case SX_READ: block_read(f); break;
-    case SX_TX_ROOM:
-        f->ax = ring_room(tx);
-        f->cx = ring_used(tx);
-        f->bx = SX_ANSWER;
-        break;
-    case SX_DESCRIBE:
-        f->ax = SX_ANSWER;
-        f->bx = sx_uart.base;
-        f->cx = hilo(sx_desc, sx_uart.irq);
-        break;
-    default: break;
-    }
+    const uint8_t fn = hi(f->ax);
+    if (fn <= SX_DESCRIBE) functions[fn](f);
 }

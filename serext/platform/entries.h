@@ -1,9 +1,9 @@
 // Interrupt entries of the serial extension (dos/entries.S). Both run the
 // handler on the extension's private stack with interrupts disabled
 // throughout, so the rings need no further guard and one stack serves both.
+// The handlers take the frame in the build's register convention.
 #pragma once
 #include <stdint.h>
-#include "platform/asmlink.h"
 #include "platform/tsr.h"
 #include "platform/farmem.h"
 
@@ -12,8 +12,12 @@
 extern "C" void serext_isr14();
 extern "C" uint16_t serext_dx;
 extern "C" FarAddr serext_chain;
-extern "C" ASM_LINK void serext_call(IsrFrame* f);
+extern "C" void serext_call(IsrFrame* f);
 
 // The UART's interrupt line.
 extern "C" void serext_isr_uart();
-extern "C" ASM_LINK void serext_irq(IsrFrame* f);
+extern "C" void serext_irq(IsrFrame* f);
+
+// The segment of the private stack, which the entries load with SS: the
+// program's own, set before either entry is hooked.
+extern "C" uint16_t serext_stack_seg;

@@ -1,10 +1,7 @@
-// UART, interrupt controller and a busy wait for the serial extension's
-// resident part: the only place where the extension touches I/O ports.
+// Interrupt controller and a busy wait for the serial extension's resident
+// part (its UART registers: uart_io.h).
 #include "serext/platform/uart.h"
 #include "serext/platform/dos/ports.h"
-
-uint8_t uart_in(const UartPort& p, uint8_t reg) { return port_in((uint16_t)(p.base + reg)); }
-void uart_out(const UartPort& p, uint8_t reg, uint8_t v) { port_out((uint16_t)(p.base + reg), v); }
 
 void pic_eoi(uint8_t irq)
 {
