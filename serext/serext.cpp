@@ -92,13 +92,13 @@ extern "C" void serext_irq(IsrFrame*)
     pic_eoi(sx_uart.irq);
 }
 
-// Divisors of the 1.8432 MHz UART clock for the speed codes 110..9600.
-static const uint16_t divisors[8] = {1047, 768, 384, 192, 96, 48, 24, 12};
-
+// The divisor of the 1.8432 MHz UART clock for a speed code: 1047 for
+// 110 bit/s, then 768 for 150 halving with each code up to 12 for 9600.
 void sx_set_line(uint8_t params)
 {
-    uint8_t lcr = (uint8_t)(params & 0x1F);   // word length, stop bits, parity as the BIOS lays them out
-    uint16_t d = divisors[params >> 5];
+    const uint8_t lcr = (uint8_t)(params & 0x1F);   // word length, stop bits, parity as the BIOS lays them out
+    const uint8_t code = (uint8_t)(params >> 5);
+    const uint16_t d = code ? (uint16_t)(768u >> (code - 1)) : 1047;
     uart_out(sx_uart, UART_LCR, (uint8_t)(LCR_DLAB | lcr));
     uart_out(sx_uart, UART_DATA, (uint8_t)d);
     uart_out(sx_uart, UART_IER, (uint8_t)(d >> 8));
@@ -109,10 +109,11 @@ void sx_set_line(uint8_t params)
 // transmitter empty taken from the rings.
 static uint8_t line_status()
 {
+    const uint16_t queued = ring_used(tx);
     uint8_t s = (uint8_t)(uart_in(sx_uart, UART_LSR) & 0x1E);
     if (ring_used(rx)) s |= LSR_DR;
-    if (ring_room(tx)) s |= LSR_THRE;
-    if (!ring_used(tx) && !tx_running) s |= LSR_TEMT;
+    if (queued != SX_RING - 1) s |= LSR_THRE;
+    if (!queued && !tx_running) s |= LSR_TEMT;
     return s;
 }
 
@@ -124,7 +125,11 @@ static void set_mcr(uint8_t set, uint8_t clear)
 
 // The functions, one handler each, called with the caller's registers.
 
-static void port_status(IsrFrame* f) { f->ax = hilo(line_status(), uart_in(sx_uart, UART_MSR)); }
+static void port_status(IsrFrame* f)
+{
+    const uint8_t line = line_status();
+    f->ax = hilo(line, uart_in(sx_uart, UART_MSR));
+}
 
 static void set_line(IsrFrame* f)
 {
@@ -132,16 +137,17 @@ static void set_line(IsrFrame* f)
     port_status(f);
 }
 
+// AL comes back as it was given.
 static void send(IsrFrame* f)
 {
-    const uint8_t b = lo(f->ax);
     uint8_t full = 0x80;
     if (ring_room(tx)) {
-        ring_put(tx, b);
+        ring_put(tx, lo(f->ax));
         tx_start();
         full = 0;
     }
-    f->ax = hilo((uint8_t)(full | line_status()), b);
+    const uint8_t line = (uint8_t)(full | line_status());
+    f->ax = hilo(line, lo(f->ax));
 }
 
 static void receive(IsrFrame* f) { f->ax = ring_used(rx) ? hilo(0, ring_get(rx)) : hilo(0x80, 0); }
@@ -164,6 +170,15 @@ static void peek(IsrFrame* f) { f->ax = ring_used(rx) ? hilo(1, rx.buf[rx.tail])
 // Accepted; no option changes how the port runs.
 static void option(IsrFrame*) {}
 
+// A block that runs round the transmit ring's end, in two moves. Apart, so
+// that the usual block, one move, costs no saved registers.
+[[gnu::noinline]] static void write_round(uint16_t head, FarAddr src, uint16_t n)
+{
+    const uint16_t first = (uint16_t)(SX_RING - head);
+    far_read(tx.buf + head, src, first);
+    far_read(tx.buf, far_add(src, first), (uint16_t)(n - first));
+}
+
 // As much of the block as the ring has room for, in order; CX tells how
 // much that was. One string move unless the block wraps round the ring's
 // end: the caller may be a timer-tick hook holding every other interrupt.
@@ -173,30 +188,31 @@ static void block_write(IsrFrame* f)
     const uint16_t n = f->cx < room ? f->cx : room;
     const FarAddr src = far_addr(f->es, f->di);
     const uint16_t head = tx.head;
-    const uint16_t first = (uint16_t)(SX_RING - head);
-    if (n <= first) {
+    // Answer and index first: nothing then has to outlive the move.
+    f->cx = n;
+    tx.head = (uint16_t)((head + n) & (SX_RING - 1));
+    if (n <= (uint16_t)(SX_RING - head)) {
         far_read(tx.buf + head, src, n);
     } else {
-        far_read(tx.buf + head, src, first);
-        far_read(tx.buf, far_add(src, first), (uint16_t)(n - first));
+        write_round(head, src, n);
     }
-    tx.head = (uint16_t)((head + n) & (SX_RING - 1));
-    f->cx = n;
     tx_start();
 }
 
 static void block_read(IsrFrame* f)
 {
-    uint16_t n = 0;
-    FarAddr dst = far_addr(f->es, f->di);
-    while (n < f->cx && ring_used(rx)) far_wr8(far_add(dst, n++), ring_get(rx));
+    const uint16_t used = ring_used(rx);
+    const uint16_t n = f->cx < used ? f->cx : used;
+    const FarAddr dst = far_addr(f->es, f->di);
+    for (uint16_t i = 0; i < n; ++i) far_wr8(far_add(dst, i), ring_get(rx));
     f->cx = n;
 }
 
 static void tx_room(IsrFrame* f)
 {
-    f->ax = ring_room(tx);
-    f->cx = ring_used(tx);
+    const uint16_t queued = ring_used(tx);
+    f->ax = (uint16_t)(SX_RING - 1 - queued);
+    f->cx = queued;
     f->bx = SX_ANSWER;
 }
 

@@ -53,20 +53,22 @@ enum : uint8_t {
     LSR_DR = 0x01, LSR_THRE = 0x20, LSR_TEMT = 0x40,
 };
 
+// Register access, and the interrupt controller's end of interrupt for
+// the line being served (both controllers for a line of the second one):
+// on DOS in place (dos/uart_io.h).
 #if defined(__i386__)
 #include "serext/platform/dos/uart_io.h"
 #else
 uint8_t uart_in(const UartPort& p, uint8_t reg);
 void uart_out(const UartPort& p, uint8_t reg, uint8_t v);
+void pic_eoi(uint8_t irq);
 #endif
 
 // Interrupt controller: let the line through or hold it; whether it is
-// held now; end of interrupt for the line being served (both controllers
-// for a line of the second one).
+// held now.
 void pic_unmask(uint8_t irq);
 void pic_mask(uint8_t irq);
 bool pic_masked(uint8_t irq);
-void pic_eoi(uint8_t irq);
 
 // Busy wait of about `ms` milliseconds on PIT channel 0 that needs no
 // interrupt, for use inside a handler.
