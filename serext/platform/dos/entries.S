@@ -75,10 +75,11 @@ serial_save:
     // The stack lies in the second half of the program segment prefix
     // (the FCBs and the command tail, 5Ch to FFh: 164 bytes), which
     // nothing uses once the start-up has copied the tail, so it takes no
-    // memory of the resident part. The deepest a handler goes is about 104
-    // bytes: the frame of 40, a call of serext_call (28 by the compiler's
-    // stack-usage report) and two levels below it (spin_ms with its
-    // reading of the timer, or far_read).
+    // memory of the resident part. The deepest a handler goes is at most
+    // 88 bytes by the compiler's stack-usage report: the frame of 40 and
+    // a block write round the ring's end (serext_call, block_write,
+    // write_round, far_read); a break (spin_ms) and the status functions
+    // go less deep.
     .section .bss.psp, "aw", @nobits
 serial_stack:
     .space 0x100 - 0x5C
