@@ -138,6 +138,7 @@ int main(int argc, char** argv)
     while (uart_in(sx_uart, UART_LSR) & LSR_DR) uart_in(sx_uart, UART_DATA);
     uart_in(sx_uart, UART_IIR);
 
+    serext_stack_seg = my_segment();
     const FarAddr old_vec = dos_getvec(sx_uart.vec);
     const bool was_masked = pic_masked(sx_uart.irq);
     dos_setvec(sx_uart.vec, entry_addr(serext_isr_uart));

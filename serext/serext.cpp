@@ -70,7 +70,7 @@ static void tx_feed()
     tx_fill();
 }
 
-extern "C" ASM_LINK void serext_irq(IsrFrame*)
+extern "C" void serext_irq(IsrFrame*)
 {
     sx_irqs = (uint16_t)(sx_irqs + 1);
     for (uint8_t guard = 0; guard < 32; ++guard) {
@@ -92,13 +92,13 @@ extern "C" ASM_LINK void serext_irq(IsrFrame*)
     pic_eoi(sx_uart.irq);
 }
 
-// Divisors of the 1.8432 MHz UART clock for the speed codes 110..9600.
-static const uint16_t divisors[8] = {1047, 768, 384, 192, 96, 48, 24, 12};
-
+// The divisor of the 1.8432 MHz UART clock for a speed code: 1047 for
+// 110 bit/s, then 768 for 150 halving with each code up to 12 for 9600.
 void sx_set_line(uint8_t params)
 {
-    uint8_t lcr = (uint8_t)(params & 0x1F);   // word length, stop bits, parity as the BIOS lays them out
-    uint16_t d = divisors[params >> 5];
+    const uint8_t lcr = (uint8_t)(params & 0x1F);   // word length, stop bits, parity as the BIOS lays them out
+    const uint8_t code = (uint8_t)(params >> 5);
+    const uint16_t d = code ? (uint16_t)(768u >> (code - 1)) : 1047;
     uart_out(sx_uart, UART_LCR, (uint8_t)(LCR_DLAB | lcr));
     uart_out(sx_uart, UART_DATA, (uint8_t)d);
     uart_out(sx_uart, UART_IER, (uint8_t)(d >> 8));
@@ -109,14 +109,13 @@ void sx_set_line(uint8_t params)
 // transmitter empty taken from the rings.
 static uint8_t line_status()
 {
+    const uint16_t queued = ring_used(tx);
     uint8_t s = (uint8_t)(uart_in(sx_uart, UART_LSR) & 0x1E);
     if (ring_used(rx)) s |= LSR_DR;
-    if (ring_room(tx)) s |= LSR_THRE;
-    if (!ring_used(tx) && !tx_running) s |= LSR_TEMT;
+    if (queued != SX_RING - 1) s |= LSR_THRE;
+    if (!queued && !tx_running) s |= LSR_TEMT;
     return s;
 }
-
-static uint16_t port_status() { return hilo(line_status(), uart_in(sx_uart, UART_MSR)); }
 
 static void set_mcr(uint8_t set, uint8_t clear)
 {
@@ -124,14 +123,60 @@ static void set_mcr(uint8_t set, uint8_t clear)
     uart_out(sx_uart, UART_MCR, (uint8_t)((m | set) & ~clear));
 }
 
+// The functions, one handler each, called with the caller's registers.
+
+static void port_status(IsrFrame* f)
+{
+    const uint8_t line = line_status();
+    f->ax = hilo(line, uart_in(sx_uart, UART_MSR));
+}
+
+static void set_line(IsrFrame* f)
+{
+    sx_set_line(lo(f->ax));
+    port_status(f);
+}
+
+// AL comes back as it was given.
+static void send(IsrFrame* f)
+{
+    uint8_t full = 0x80;
+    if (ring_room(tx)) {
+        ring_put(tx, lo(f->ax));
+        tx_start();
+        full = 0;
+    }
+    const uint8_t line = (uint8_t)(full | line_status());
+    f->ax = hilo(line, lo(f->ax));
+}
+
+static void receive(IsrFrame* f) { f->ax = ring_used(rx) ? hilo(0, ring_get(rx)) : hilo(0x80, 0); }
+static void present(IsrFrame* f) { f->ax = SX_ANSWER; }
+static void drop_rts(IsrFrame*) { set_mcr(0, MCR_RTS); }
+static void raise_rts(IsrFrame*) { set_mcr(MCR_RTS, 0); }
+
 // The line held at space for 100 ms. Interrupts stay off meanwhile, as in
 // every call; a break while a block is still leaving cuts into it.
-static void send_break()
+static void send_break(IsrFrame*)
 {
     uint8_t lcr = uart_in(sx_uart, UART_LCR);
     uart_out(sx_uart, UART_LCR, (uint8_t)(lcr | LCR_BREAK));
     spin_ms(100);
     uart_out(sx_uart, UART_LCR, lcr);
+}
+
+static void peek(IsrFrame* f) { f->ax = ring_used(rx) ? hilo(1, rx.buf[rx.tail]) : 0; }
+
+// Accepted; no option changes how the port runs.
+static void option(IsrFrame*) {}
+
+// A block that runs round the transmit ring's end, in two moves. Apart, so
+// that the usual block, one move, costs no saved registers.
+[[gnu::noinline]] static void write_round(uint16_t head, FarAddr src, uint16_t n)
+{
+    const uint16_t first = (uint16_t)(SX_RING - head);
+    far_read(tx.buf + head, src, first);
+    far_read(tx.buf, far_add(src, first), (uint16_t)(n - first));
 }
 
 // As much of the block as the ring has room for, in order; CX tells how
@@ -143,66 +188,52 @@ static void block_write(IsrFrame* f)
     const uint16_t n = f->cx < room ? f->cx : room;
     const FarAddr src = far_addr(f->es, f->di);
     const uint16_t head = tx.head;
-    const uint16_t first = (uint16_t)(SX_RING - head);
-    if (n <= first) {
+    // Answer and index first: nothing then has to outlive the move.
+    f->cx = n;
+    tx.head = (uint16_t)((head + n) & (SX_RING - 1));
+    if (n <= (uint16_t)(SX_RING - head)) {
         far_read(tx.buf + head, src, n);
     } else {
-        far_read(tx.buf + head, src, first);
-        far_read(tx.buf, far_add(src, first), (uint16_t)(n - first));
+        write_round(head, src, n);
     }
-    tx.head = (uint16_t)((head + n) & (SX_RING - 1));
-    f->cx = n;
     tx_start();
 }
 
 static void block_read(IsrFrame* f)
 {
-    uint16_t n = 0;
-    FarAddr dst = far_addr(f->es, f->di);
-    while (n < f->cx && ring_used(rx)) far_wr8(far_add(dst, n++), ring_get(rx));
+    const uint16_t used = ring_used(rx);
+    const uint16_t n = f->cx < used ? f->cx : used;
+    const FarAddr dst = far_addr(f->es, f->di);
+    for (uint16_t i = 0; i < n; ++i) far_wr8(far_add(dst, i), ring_get(rx));
     f->cx = n;
 }
 
-extern "C" ASM_LINK void serext_call(IsrFrame* f)
+static void tx_room(IsrFrame* f)
+{
+    const uint16_t queued = ring_used(tx);
+    f->ax = (uint16_t)(SX_RING - 1 - queued);
+    f->cx = queued;
+    f->bx = SX_ANSWER;
+}
+
+static void describe(IsrFrame* f)
+{
+    f->ax = SX_ANSWER;
+    f->bx = sx_uart.base;
+    f->cx = hilo(sx_desc, sx_uart.irq);
+}
+
+// By function number (AH), from SX_INIT on.
+static void (*const functions[])(IsrFrame*) = {
+    set_line, send, receive, port_status, present, drop_rts, raise_rts,
+    send_break, peek, option, block_write, block_read, tx_room, describe,
+};
+static_assert(sizeof functions / sizeof functions[0] == SX_DESCRIBE + 1, "one handler per function");
+
+// Any other function number leaves the registers as they came.
+extern "C" void serext_call(IsrFrame* f)
 {
     if (sx_bench_call(f)) return;
-    uint8_t fn = hi(f->ax);
-    uint8_t al = lo(f->ax);
-    switch (fn) {
-    case SX_INIT: sx_set_line(al); f->ax = port_status(); break;
-    case SX_SEND:
-        if (ring_room(tx)) {
-            ring_put(tx, al);
-            tx_start();
-            f->ax = hilo(line_status(), al);
-        } else {
-            f->ax = hilo((uint8_t)(0x80 | line_status()), al);
-        }
-        break;
-    case SX_RECEIVE:
-        f->ax = ring_used(rx) ? hilo(0, ring_get(rx)) : hilo(0x80, 0);
-        break;
-    case SX_STATUS: f->ax = port_status(); break;
-    case SX_PRESENT: f->ax = SX_ANSWER; break;
-    case SX_DROP_RTS: set_mcr(0, MCR_RTS); break;
-    case SX_RAISE_RTS: set_mcr(MCR_RTS, 0); break;
-    case SX_BREAK: send_break(); break;
-    case SX_PEEK:
-        f->ax = ring_used(rx) ? hilo(1, rx.buf[rx.tail]) : 0;
-        break;
-    case SX_OPTION: break;   // accepted; no option changes how the port runs
-    case SX_WRITE: block_write(f); break;
-    case SX_READ: block_read(f); break;
-    case SX_TX_ROOM:
-        f->ax = ring_room(tx);
-        f->cx = ring_used(tx);
-        f->bx = SX_ANSWER;
-        break;
-    case SX_DESCRIBE:
-        f->ax = SX_ANSWER;
-        f->bx = sx_uart.base;
-        f->cx = hilo(sx_desc, sx_uart.irq);
-        break;
-    default: break;
-    }
+    const uint8_t fn = hi(f->ax);
+    if (fn <= SX_DESCRIBE) functions[fn](f);
 }

@@ -2,7 +2,6 @@
 // there, and its ring buffers.
 #pragma once
 #include <stdint.h>
-#include "platform/asmlink.h"
 #include "platform/tsr.h"
 #include "serext/platform/uart.h"
 
@@ -43,6 +42,7 @@ void sx_set_line(uint8_t params);
 
 // The interrupt handlers, on the extension's private stack
 // (platform/dos/entries.S runs them): INT 14h calls for our port, and the
-// UART's interrupt.
-extern "C" ASM_LINK void serext_call(IsrFrame* f);
-extern "C" ASM_LINK void serext_irq(IsrFrame* f);
+// UART's interrupt. The entries hand over the frame in EAX, the build's
+// register convention for a first argument.
+extern "C" void serext_call(IsrFrame* f);
+extern "C" void serext_irq(IsrFrame* f);

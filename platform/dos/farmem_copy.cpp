@@ -11,24 +11,28 @@ void far_wr8(FarAddr a, uint8_t v)
 }
 
 // A string move with the source in FS, in dwords and then the bytes left
-// over. The offsets are 16-bit, so a block that runs past the end of its
-// segment wraps to the segment's start, as byte accesses in real mode do:
-// such a block (which a dword access at the segment's end would fault on)
-// moves byte by byte.
+// over. The offsets are 16-bit, so a block that runs up to or past the end
+// of its segment wraps to the segment's start, as byte accesses in real
+// mode do: such a block (which a dword access at the segment's end would
+// fault on) moves byte by byte. The serial extension copies every block
+// write with it from inside the driver's timer interrupt: one statement,
+// so that the compiler saves no more registers than the move needs.
 void far_read(void* dst, FarAddr src, uint16_t n)
 {
-    uint32_t s = src.off, d = (uint32_t)dst, dwords = n >> 2, rest = n & 3u;
-    if (s + n > 0x10000u) {
-        dwords = 0;
-        rest = n;
-    }
-    asm volatile("movw %w4, %%fs\n\t"
+    uint16_t s = src.off, d = (uint16_t)(uint32_t)dst, c = n, seg = src.seg;
+    asm volatile("movw %w3, %%fs\n\t"
+                 "movw %%si, %w3\n\t"
+                 "addw %%cx, %w3\n\t"
+                 "jc 1f\n\t"
+                 "movw %%cx, %w3\n\t"
+                 "shrw $2, %%cx\n\t"
                  "rep movsl %%fs:(%%si), %%es:(%%di)\n\t"
-                 "movw %%dx, %%cx\n\t"
-                 "rep movsb %%fs:(%%si), %%es:(%%di)"
-                 : "+S"(s), "+D"(d), "+c"(dwords), "+d"(rest)
-                 : "r"(src.seg)
-                 : "memory");
+                 "andw $3, %w3\n\t"
+                 "movw %w3, %%cx\n"
+                 "1:\trep movsb %%fs:(%%si), %%es:(%%di)"
+                 : "+S"(s), "+D"(d), "+c"(c), "+d"(seg)
+                 :
+                 : "memory", "cc");
 }
 
 uint16_t my_segment()

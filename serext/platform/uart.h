@@ -1,7 +1,8 @@
 // The serial extension's platform layer: register access to an 8250-family
 // UART, the interrupt controller line it raises, and a busy wait that needs
-// no interrupt. The DOS backend (dos/uart.cpp) reaches the hardware with
-// in/out instructions; a host test supplies its own model of the chip.
+// no interrupt. The DOS backend reaches the hardware with in/out
+// instructions (dos/uart_io.h, in place, and dos/uart.cpp); a host test
+// supplies its own model of the chip.
 #pragma once
 #include <stdint.h>
 
@@ -52,16 +53,22 @@ enum : uint8_t {
     LSR_DR = 0x01, LSR_THRE = 0x20, LSR_TEMT = 0x40,
 };
 
+// Register access, and the interrupt controller's end of interrupt for
+// the line being served (both controllers for a line of the second one):
+// on DOS in place (dos/uart_io.h).
+#if defined(__i386__)
+#include "serext/platform/dos/uart_io.h"
+#else
 uint8_t uart_in(const UartPort& p, uint8_t reg);
 void uart_out(const UartPort& p, uint8_t reg, uint8_t v);
+void pic_eoi(uint8_t irq);
+#endif
 
 // Interrupt controller: let the line through or hold it; whether it is
-// held now; end of interrupt for the line being served (both controllers
-// for a line of the second one).
+// held now.
 void pic_unmask(uint8_t irq);
 void pic_mask(uint8_t irq);
 bool pic_masked(uint8_t irq);
-void pic_eoi(uint8_t irq);
 
 // Busy wait of about `ms` milliseconds on PIT channel 0 that needs no
 // interrupt, for use inside a handler.

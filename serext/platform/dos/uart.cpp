@@ -1,43 +1,35 @@
-// UART, interrupt controller and a busy wait for the serial extension's
-// resident part, and the controller's mask for its installer: the only
-// place where the extension touches I/O ports.
+// A busy wait for the serial extension's resident part (its UART registers
+// and the end of interrupt: uart_io.h), and the interrupt controller's
+// mask, which only an installer sets.
 #include "serext/platform/uart.h"
 #include "serext/platform/dos/ports.h"
 #include "platform/part.h"
-
-uint8_t uart_in(const UartPort& p, uint8_t reg) { return port_in((uint16_t)(p.base + reg)); }
-void uart_out(const UartPort& p, uint8_t reg, uint8_t v) { port_out((uint16_t)(p.base + reg), v); }
-
-void pic_eoi(uint8_t irq)
-{
-    if (irq >= 8) port_out(PIC2_CMD, PIC_EOI);
-    port_out(PIC1_CMD, PIC_EOI);
-}
 
 // Channel 0 latched and read; in square-wave mode it counts down by two per
 // clock of 1,193,182 Hz, so 2387 counts make a millisecond. Unlike the
 // foreground pause this one stays resident and never enables interrupts.
 static uint16_t pit_now()
 {
-    port_out(0x43, 0x00);
-    uint8_t l = port_in(0x40);
-    uint8_t h = port_in(0x40);
-    return (uint16_t)(h << 8 | l);
+    uint16_t v;
+    asm volatile("outb %%al, $0x43\n\t"
+                 "inb $0x40, %%al\n\t"
+                 "movb %%al, %%ah\n\t"
+                 "inb $0x40, %%al\n\t"
+                 "xchgb %%al, %%ah"
+                 : "=a"(v)
+                 : "a"(0));
+    return v;
 }
 
+// A millisecond at a time: each is measured from its own start, so the
+// count never has to outgrow 16 bits.
 void spin_ms(uint16_t ms)
 {
-    const uint32_t need = (uint32_t)ms * 2387u;
-    uint32_t done = 0;
-    for (uint16_t prev = pit_now(); done < need;) {
-        uint16_t now = pit_now();
-        done += (uint16_t)(prev - now);
-        prev = now;
-    }
+    for (; ms; --ms)
+        for (const uint16_t start = pit_now(); (uint16_t)(start - pit_now()) < 2387;) {
+        }
 }
 
-// The interrupt controller's mask, which only an installer sets: the
-// resident part sends end-of-interrupts only.
 TRANSIENT static uint16_t mask_port(uint8_t irq) { return irq < 8 ? PIC1_MASK : PIC2_MASK; }
 TRANSIENT static uint8_t mask_bit(uint8_t irq) { return (uint8_t)(1u << (irq & 7)); }
 
