@@ -1,8 +1,8 @@
 // The serial extension's platform layer: register access to an 8250-family
 // UART, the interrupt controller line it raises, and a busy wait that needs
 // no interrupt. The DOS backend reaches the hardware with in/out
-// instructions (dos/uart_io.h, in place, and dos/uart.cpp); a host test
-// supplies its own model of the chip.
+// instructions (dos/uart_io.h, in place, and dos/uart.cpp); the host build
+// has a model of the chip that tests set (host/chip.h).
 #pragma once
 #include <stdint.h>
 
@@ -55,7 +55,7 @@ enum : uint8_t {
 
 // Register access, and the interrupt controller's end of interrupt for
 // the line being served (both controllers for a line of the second one):
-// on DOS in place (dos/uart_io.h).
+// on DOS in place (dos/uart_io.h), on the host the model (host/chip.cpp).
 #if defined(__i386__)
 #include "serext/platform/dos/uart_io.h"
 #else

@@ -7,57 +7,9 @@
 #include "serext/detect.h"
 #include "serext/options.h"
 #include "serext/serext.h"
+#include "serext/platform/host/chip.h"
 
-namespace {
-
-// One chip of the family as its registers behave, or an empty address.
-struct Chip {
-    bool present = true;
-    bool scratch = true;      // 16450 and later
-    uint8_t fifo_bits = 0;    // IIR bits 7-6 while the FIFO is on: C0h 16550A, 80h 16550
-    enum Bus { FLOAT_HIGH, FLOAT_LOW, LATCH } bus = FLOAT_HIGH;   // what an empty address reads
-    uint8_t mcr = 0, scr = 0, fcr = 0, lcr = 0, last = 0;
-};
-
-Chip chip;
-const uint16_t BASE = 0x3F8;
-
-uint8_t empty_read() { return chip.bus == Chip::FLOAT_HIGH ? 0xFF : chip.bus == Chip::FLOAT_LOW ? 0x00 : chip.last; }
-
-}  // namespace
-
-uint8_t uart_in(const UartPort& p, uint8_t reg)
-{
-    if (!chip.present || p.base != BASE) return empty_read();
-    switch (reg) {
-    case UART_MCR: return chip.mcr;
-    case UART_LCR: return chip.lcr;
-    case UART_IIR: return (uint8_t)(IIR_NONE | ((chip.fcr & 1) ? chip.fifo_bits : 0));
-    case UART_SCR: return chip.scratch ? chip.scr : 0xFF;
-    case UART_MSR: {
-        // Loopback: DTR -> DSR, RTS -> CTS, OUT1 -> RI, OUT2 -> DCD. Without
-        // it nothing is connected: all modem inputs inactive.
-        if (!(chip.mcr & MCR_LOOP)) return 0;
-        uint8_t m = chip.mcr;
-        return (uint8_t)(((m & MCR_DTR) ? MSR_DSR : 0) | ((m & MCR_RTS) ? MSR_CTS : 0) |
-                         ((m & MCR_OUT1) ? MSR_RI : 0) | ((m & MCR_OUT2) ? MSR_DCD : 0));
-    }
-    default: return 0;
-    }
-}
-
-void uart_out(const UartPort& p, uint8_t reg, uint8_t v)
-{
-    chip.last = v;
-    if (!chip.present || p.base != BASE) return;
-    switch (reg) {
-    case UART_MCR: chip.mcr = (uint8_t)(v & 0x1F); break;
-    case UART_LCR: chip.lcr = v; break;
-    case UART_IIR: chip.fcr = v; break;
-    case UART_SCR: chip.scr = v; break;
-    default: break;
-    }
-}
+const uint16_t BASE = CHIP_BASE;
 
 namespace {
 
