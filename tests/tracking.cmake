@@ -5,8 +5,8 @@ add_library(fake_serial STATIC ${CMAKE_CURRENT_SOURCE_DIR}/support/fake_serial.c
 target_include_directories(fake_serial PUBLIC ${CMAKE_SOURCE_DIR})
 target_link_libraries(fake_serial PUBLIC platform_host GTest::gtest)
 
-# The resident framework (the context routines, the link start-up) with the
-# core and the serial layer under it.
+# The resident framework (main, the link start-up, the hooks' decisions),
+# which brings the core, the option parsers and the serial layer with it.
 set(TRACKING_LIBS resident)
 
 sintrova_test(serial_test SOURCES ${CMAKE_CURRENT_SOURCE_DIR}/unit/serial_test.cpp LIBS ${TRACKING_LIBS} fake_serial)
