@@ -102,7 +102,7 @@ int main(int argc, char** argv)
     }
     switch (resident_predictor()) {
     case 1: return refuse("already resident", "", "", END_RESIDENT);
-    case 2: return refuse("another predictor is resident behind INT 63h");
+    case 2: return refuse("another predictor is resident behind INT 63h: take it out of the start-up first");
     default: break;
     }
     // Before the first floating-point instruction.
@@ -116,18 +116,18 @@ int main(int argc, char** argv)
         return refuse("station out of range: /lat= -90 to 90, /lon= -180 to 360 degrees, /alt= -500 to 9000 m");
 
     const int32_t n = read_file(o.tle, text, FILE_ROOM);
-    if (n == -1) return refuse("cannot read %s", o.tle);
+    if (n == -1) return refuse("cannot read %s: check the name given with /tle=", o.tle);
     if (n == -2) return refuse("%s is longer than 18000 bytes: keep the sets you need in a smaller file", o.tle);
     tle set;
     tle_error err;
     switch (tle_find(text, (uint32_t)n, o.sat[0] ? o.sat : nullptr, &set, &err)) {
     case TLE_FOUND: break;
     case TLE_MALFORMED: {
-        out_printf("PELLUMAR: %s line %i: %s is wrong\n", o.tle, err.line, err.field);
+        out_printf("PELLUMAR: %s line %i: %s is wrong: fetch the element sets again\n", o.tle, err.line, err.field);
         return 1;
     }
     default:
-        if (o.sat[0]) return refuse("satellite %s is not in %s", o.sat, o.tle);
+        if (o.sat[0]) return refuse("satellite %s is not in %s: give /sat= a name or number the file holds", o.sat, o.tle);
         return refuse("no element set in %s", o.tle);
     }
     const char* name = set.name[0] ? set.name : o.sat[0] ? o.sat : "the satellite";

@@ -24,7 +24,9 @@ XKeyboard::XKeyboard()
     : log_(server_log()),
       server_(spawn({"Xvfb", "-displayfd", "1", "-screen", "0", "800x600x24", "-nolisten", "tcp"}, log_))
 {
-    auto end = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+    // Xvfb writes the number once it takes connections; on a loaded machine
+    // (a full test run beside it) that has taken over five seconds.
+    auto end = std::chrono::steady_clock::now() + std::chrono::seconds(30);
     while (std::chrono::steady_clock::now() < end && running(server_)) {
         // The number comes on a line of its own; complaints about displays
         // that were taken (on standard error, the same log) may come first.

@@ -4,16 +4,19 @@
 #include "platform/dos/intcall.h"
 #include "platform/vectors.h"
 
-static Regs call21(uint16_t ax, uint16_t bx = 0, uint16_t dx = 0)
+Regs dos_call21(uint16_t ax, uint16_t bx, uint16_t cx, uint16_t dx)
 {
     Regs r = {};
     r.ax = ax;
     r.bx = bx;
+    r.cx = cx;
     r.dx = dx;
     r.ds = r.es = my_segment();
     int21_call(&r);
     return r;
 }
+
+static Regs call21(uint16_t ax, uint16_t bx = 0, uint16_t dx = 0) { return dos_call21(ax, bx, 0, dx); }
 
 uint16_t dos_version()
 {

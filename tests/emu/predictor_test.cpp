@@ -115,11 +115,11 @@ TEST(PredictorEmu, RefusalsLeaveNothingResident)
 
     const std::vector<std::pair<const char*, std::string>> refusals = {
         {"BADOPT", "Error in parameter: /pe=0"},
-        {"NOFILE", "PELLUMAR: cannot read NONE.TLE"},
+        {"NOFILE", "PELLUMAR: cannot read NONE.TLE: check the name given with /tle="},
         {"NOTLE", "PELLUMAR: no element-set file: give /tle=file"},
         {"NOSTAT", "PELLUMAR: no station: give /lat= and /lon= in degrees"},
-        {"CHECKSUM", "PELLUMAR: BADSUM.TLE line 3: checksum is wrong"},
-        {"MISSING", "PELLUMAR: satellite AO-91 is not in ISS.TLE"},
+        {"CHECKSUM", "PELLUMAR: BADSUM.TLE line 3: checksum is wrong: fetch the element sets again"},
+        {"MISSING", "PELLUMAR: satellite AO-91 is not in ISS.TLE: give /sat= a name or number the file holds"},
         {"DEEP", "PELLUMAR: GEO TEST has a period of 225 minutes or more (deep space), which this version does not predict"},
         {"RANGE", "PELLUMAR: station out of range: /lat= -90 to 90, /lon= -180 to 360 degrees, /alt= -500 to 9000 m"},
         {"OLDDATE", "PELLUMAR: the DOS date 2021-3-20 is more than a year before the element set's epoch: set the DOS clock to UTC"},

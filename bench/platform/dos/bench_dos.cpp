@@ -9,13 +9,7 @@ enum : uint16_t { FLAG_CARRY = 0x0001 };
 
 static int32_t file_call(uint16_t ax, uint16_t bx, uint16_t cx, uint16_t dx)
 {
-    Regs r = {};
-    r.ax = ax;
-    r.bx = bx;
-    r.cx = cx;
-    r.dx = dx;
-    r.ds = r.es = my_segment();
-    int21_call(&r);
+    const Regs r = dos_call21(ax, bx, cx, dx);
     return (r.flags & FLAG_CARRY) ? -(int32_t)r.ax : (int32_t)r.ax;
 }
 

@@ -4,21 +4,9 @@
 
 enum : uint16_t { FLAG_CARRY = 0x0001 };
 
-static Regs call21(uint16_t ax, uint16_t bx, uint16_t cx, uint16_t dx)
-{
-    Regs r = {};
-    r.ax = ax;
-    r.bx = bx;
-    r.cx = cx;
-    r.dx = dx;
-    r.ds = r.es = my_segment();
-    int21_call(&r);
-    return r;
-}
-
 void dos_date(int32_t* y, int32_t* mo, int32_t* d)
 {
-    const Regs r = call21(0x2A00, 0, 0, 0);
+    const Regs r = dos_call21(0x2A00, 0, 0, 0);
     *y = r.cx;
     *mo = hi(r.dx);
     *d = lo(r.dx);
@@ -26,14 +14,14 @@ void dos_date(int32_t* y, int32_t* mo, int32_t* d)
 
 int32_t read_file(const char* name, char* buf, uint16_t room)
 {
-    Regs r = call21(0x3D00, 0, 0, (uint16_t)(uint32_t)name);
+    Regs r = dos_call21(0x3D00, 0, 0, (uint16_t)(uint32_t)name);
     if (r.flags & FLAG_CARRY) return -1;
     const uint16_t h = r.ax;
     // One byte more than the room tells a file that does not fit.
-    r = call21(0x3F00, h, (uint16_t)(room + 1), (uint16_t)(uint32_t)buf);
+    r = dos_call21(0x3F00, h, (uint16_t)(room + 1), (uint16_t)(uint32_t)buf);
     const bool bad = r.flags & FLAG_CARRY;
     const uint16_t n = r.ax;
-    call21(0x3E00, h, 0, 0);
+    dos_call21(0x3E00, h, 0, 0);
     if (bad) return -1;
     if (n > room) return -2;
     return n;
