@@ -1,6 +1,6 @@
 // passcost: the pass-cost benchmark of the DOS build (make bench).
 //
-//   passcost [--cycles N] [--md FILE] [--doc FILE] [--keep] [--partner "PROG ARGS"]
+//   passcost [--cycles N] [--md FILE] [--doc FILE] [--profile FILE] [--keep] [--partner "PROG ARGS"]
 //            [--fifoless MINUTES [--speedup S] [--baud B] [--text T]]
 //
 // Runs SINTROVA.COM on the station bench in DOSBox (normal core, fixed N
@@ -17,7 +17,10 @@
 // (9600 unless given), with a base-frequency text every T ticks (none
 // unless given). With --doc the tables also go into that file, between
 // the lines DOC_BEGIN and DOC_END (docs/performance.md), so that the
-// figures it gives are those of the last run. Exit status 0 when every run
+// figures it gives are those of the last run. With --profile, where the
+// instructions of the longest pass (a 19h text, then phase 0) go, per
+// function of the driver and of the serial extension, on both paths, into
+// that file. Exit status 0 when every run
 // produced its figures, 2 when the bench could not run.
 #include <algorithm>
 #include <cstdio>
@@ -164,13 +167,14 @@ std::string num(uint32_t v)
 int main(int argc, char** argv)
 {
     Options o;
-    std::string md, doc;
+    std::string md, doc, prof;
     double fifo_minutes = 0;
     int speedup = 1, fifo_speed = 9600, fifo_text = 0;
     for (int i = 1; i < argc; ++i) {
         if (!std::strcmp(argv[i], "--cycles") && i + 1 < argc) o.cycles = std::atoi(argv[++i]);
         else if (!std::strcmp(argv[i], "--md") && i + 1 < argc) md = argv[++i];
         else if (!std::strcmp(argv[i], "--doc") && i + 1 < argc) doc = argv[++i];
+        else if (!std::strcmp(argv[i], "--profile") && i + 1 < argc) prof = argv[++i];
         else if (!std::strcmp(argv[i], "--keep")) o.keep = true;
         else if (!std::strcmp(argv[i], "--partner") && i + 1 < argc) o.partner = argv[++i];
         else if (!std::strcmp(argv[i], "--fifoless") && i + 1 < argc) fifo_minutes = std::atof(argv[++i]);
@@ -178,7 +182,7 @@ int main(int argc, char** argv)
         else if (!std::strcmp(argv[i], "--baud") && i + 1 < argc) fifo_speed = std::atoi(argv[++i]);
         else if (!std::strcmp(argv[i], "--text") && i + 1 < argc) fifo_text = std::max(0, std::atoi(argv[++i]));
         else {
-            std::fprintf(stderr, "usage: passcost [--cycles N] [--md FILE] [--doc FILE] [--keep] [--partner \"PROG ARGS\"] [--fifoless MINUTES [--speedup S] [--baud B] [--text T]]\n");
+            std::fprintf(stderr, "usage: passcost [--cycles N] [--md FILE] [--doc FILE] [--profile FILE] [--keep] [--partner \"PROG ARGS\"] [--fifoless MINUTES [--speedup S] [--baud B] [--text T]]\n");
             return 2;
         }
     }
@@ -288,6 +292,22 @@ int main(int argc, char** argv)
     if (!doc.empty() && !rewrite_region(doc, wrapped(tables))) {
         std::fprintf(stderr, "passcost: cannot rewrite the figures in %s\n", doc.c_str());
         return 2;
+    }
+    if (!prof.empty()) {
+        FILE* fh = std::fopen(prof.c_str(), "w");
+        if (!fh) {
+            std::fprintf(stderr, "passcost: cannot write %s\n", prof.c_str());
+            return 2;
+        }
+        for (int p = 0; p < 2; ++p) {
+            uint32_t all = 0;
+            for (const auto& [name, n] : r[p].profile) all += n;
+            std::fprintf(fh, "%s: a 19h text, then phase 0: %u instructions of the driver and the serial extension\n",
+                         path_name[p], all);
+            for (const auto& [name, n] : r[p].profile) std::fprintf(fh, "%6u  %s\n", n, name.c_str());
+            std::fprintf(fh, "\n");
+        }
+        std::fclose(fh);
     }
     if (!md.empty()) {
         FILE* fh = std::fopen(md.c_str(), "w");

@@ -123,6 +123,59 @@ std::string check(bench::Station& s, const bench::DosboxResult& r)
 
 }  // namespace
 
+namespace {
+
+// The function symbols of a DOS program's ELF, by address.
+std::map<uint32_t, std::string> functions(const std::string& elf)
+{
+    std::map<uint32_t, std::string> m;
+    FILE* p = popen(("nm -C --defined-only " + elf + " 2>/dev/null").c_str(), "r");
+    if (!p) return m;
+    char line[512];
+    while (std::fgets(line, sizeof line, p)) {
+        char type = 0;
+        unsigned long addr = 0;
+        int at = 0;
+        if (std::sscanf(line, "%lx %c %n", &addr, &type, &at) < 2 || (type != 't' && type != 'T')) continue;
+        std::string name = line + at;
+        if (!name.empty() && name.back() == '\n') name.pop_back();
+        m[(uint32_t)addr] = name;
+    }
+    pclose(p);
+    return m;
+}
+
+}  // namespace
+
+// PASSCOST CMDLOG's lines ("S driver-seg serial-seg", then "L seg off" an
+// instruction) as instructions per function, the most first.
+std::vector<std::pair<std::string, uint32_t>> profile(const std::string& text)
+{
+    const auto drv = functions(bench::dos_bin_dir() + "/SINTROVA.elf");
+    const auto ser = functions(bench::dos_bin_dir() + "/SEREXT.elf");
+    std::map<std::string, uint32_t> n;
+    std::istringstream in(text);
+    unsigned seg_drv = 0, seg_ser = 0;
+    for (std::string l; std::getline(in, l);) {
+        unsigned a = 0, b = 0;
+        if (std::sscanf(l.c_str(), "S %x %x", &a, &b) == 2) seg_drv = a, seg_ser = b;
+    }
+    in.clear();
+    in.seekg(0);
+    for (std::string l; std::getline(in, l);) {
+        unsigned seg = 0, off = 0;
+        if (std::sscanf(l.c_str(), "L %x %x", &seg, &off) != 2) continue;
+        const bool d = seg == seg_drv;
+        const auto& syms = d ? drv : ser;
+        auto i = syms.upper_bound(off);
+        std::string name = i == syms.begin() ? "?" : std::prev(i)->second;
+        ++n[(d ? "SINTROVA " : seg == seg_ser ? "SEREXT " : "? ") + name];
+    }
+    std::vector<std::pair<std::string, uint32_t>> v(n.begin(), n.end());
+    std::sort(v.begin(), v.end(), [](const auto& x, const auto& y) { return x.second > y.second; });
+    return v;
+}
+
 PathResult run_path(bool coprocessor, const Options& o)
 {
     PathResult res;
@@ -151,6 +204,7 @@ PathResult run_path(bool coprocessor, const Options& o)
         {"CMD13", "13"},                // a tuning step, then phase 0
     };
     for (const auto& [name, args] : cmds) s.line("PASSCOST CMD 3 " + wait + " " + args + " > " + name + ".OUT");
+    s.line("PASSCOST CMDLOG 1 " + wait + " 19 09 435000000 > PROFILE.OUT");
     const std::vector<std::pair<int, std::string>> svc = {
         {0x03, "03"}, {0x19, "19 09 435000000"}, {0x21, "21"}, {0x1C, "1C"}};
     for (const auto& [fn, args] : svc) s.line("PASSCOST SVC " + args + " > S" + bench::hex((uint32_t)fn, 2) + ".OUT");
@@ -211,6 +265,7 @@ PathResult run_path(bool coprocessor, const Options& o)
         uint32_t n = 0;
         if (in >> ah >> n) res.service[fn] = n;
     }
+    res.profile = profile(s.out("PROFILE"));
     res.ok = true;
     return res;
 }

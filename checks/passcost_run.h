@@ -58,6 +58,9 @@ struct PathResult {
     std::map<Kind, std::vector<Sample>> samples;
     std::map<std::string, std::vector<Sample>> commands;   // the tick that took each command
     std::map<int, uint32_t> service;    // INT 64h function -> instructions of one call
+    // The longest pass (a 19h text, then phase 0), instruction by
+    // instruction: per function of the driver and of the serial extension.
+    std::vector<std::pair<std::string, uint32_t>> profile;
 };
 
 struct Options {
@@ -71,6 +74,7 @@ struct Options {
 };
 
 PathResult run_path(bool coprocessor, const Options& o);
+std::vector<std::pair<std::string, uint32_t>> profile(const std::string& cmdlog_output);
 
 // A foreground program on COM2 receives a steady stream (9600 bit/s
 // unless told), the UART's FIFO off, while the driver tracks at /ui=18

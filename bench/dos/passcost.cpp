@@ -9,6 +9,9 @@
 //                                  calls INT 64h with AH (and AL, DS:SI =
 //                                  the text), records the next n ticks
 //   PASSCOST SVC ah [al [text]]    one INT 64h call
+//   PASSCOST CMDLOG ...            as CMD, then the driver's and the serial
+//                                  extension's instructions in the recorded
+//                                  ticks, in order, a line "L seg off" each
 //
 // Offsets (hex) in the segment of the INT 64h vector: a and b of two words
 // of the driver that each tick line shows before and after the tick;
@@ -51,7 +54,7 @@ static int hex_arg(const char* s, uint32_t* v)
 
 static int usage()
 {
-    out_str("usage: PASSCOST REC n [a b] | CMD n phase cmd icount interval ah [al [text]] | SVC ah [al [text]]\n");
+    out_str("usage: PASSCOST REC n [a b] | CMD|CMDLOG n phase cmd icount interval ah [al [text]] | SVC ah [al [text]]\n");
     return 1;
 }
 
@@ -140,7 +143,8 @@ int main(int argc, char** argv)
     }
     n = dec_mod32(argv[1]);
     if (n == 0 || n > COST_MAX_RECS) return usage();
-    int need = str_eq(c, "REC") ? 2 : str_eq(c, "CMD") ? 7 : -1;
+    const bool log = str_eq(c, "CMDLOG");
+    int need = str_eq(c, "REC") ? 2 : (str_eq(c, "CMD") || log) ? 7 : -1;
     if (need < 0 || argc < need) return usage();
     for (int i = 0; i < 4 && 2 + i < argc && (need == 2 || 2 + i < 6); ++i) hex_arg(argv[2 + i], &off[i]);
     // The driver's segment, for its share; its words only when asked.
@@ -162,7 +166,12 @@ int main(int argc, char** argv)
         }
         cost_int64(ax, dx_si);
     }
+    cost_log_n = 0;
+    cost_log_on = log;
     record((uint16_t)n);
     hook_off();
+    if (log) out_printf("S %x %x\n", (uint32_t)cost_seg, (uint32_t)cost_seg_serial);
+    for (uint16_t i = 0; i < cost_log_n; ++i)
+        out_printf("L %x %x\n", (uint32_t)cost_log[i][1], (uint32_t)cost_log[i][0]);
     return 0;
 }

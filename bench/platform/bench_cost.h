@@ -23,7 +23,7 @@ struct CostRec {
 };
 static_assert(sizeof(CostRec) == 32, "record layout of the hook");
 
-enum : uint16_t { COST_MAX_RECS = 1024 };
+enum : uint16_t { COST_MAX_RECS = 1024, COST_LOG_MAX = 3072 };
 
 extern "C" {
 // The hooks (INT 08h, the UART's interrupt, INT 1) and what the first two
@@ -40,6 +40,12 @@ extern uint16_t cost_seg, cost_off_a, cost_off_b, cost_seg_serial, cost_seg_extr
 extern uint16_t cost_n, cost_max;
 extern uint8_t cost_done;
 extern CostRec cost_rec[COST_MAX_RECS];
+// With cost_log_on, the instructions of the driver and the serial
+// extension in the timer interrupts, in order: offset, then segment, as
+// far as COST_LOG_MAX; cost_log_n of them.
+extern uint8_t cost_log_on;
+extern uint16_t cost_log_n;
+extern uint16_t cost_log[COST_LOG_MAX][2];
 // Runs the foreground loop (three instructions an iteration) until the
 // hook has made its last record.
 void cost_loop();

@@ -88,9 +88,11 @@ bench_cost_isr8:
 2:  WATCH 12, 16
     movl $0, %cs:28(%ebx)
     movw %bx, %cs:cost_last
+    movb $1, %cs:in_tick
     TRACED_CALL cost_chain, 3f
     iret
 3:  movb $0, %cs:tracing
+    movb $0, %cs:in_tick
     movl %cs:trace_all, %eax
     movl %eax, %cs:(%ebx)
     movl %cs:trace_in, %eax
@@ -219,15 +221,36 @@ count_one:
     cmpw %cs:cost_seg, %ax
     jne 1f
     addl $1, %cs:trace_in
-    ret
+    jmp log_ip
 1:  cmpw %cs:cost_seg_serial, %ax
     jne 2f
     addl $1, %cs:trace_in + 4
-    ret
+    jmp log_ip
 2:  cmpw %cs:cost_seg_extra, %ax
     jne 3f
     addl $1, %cs:trace_in + 8
 3:  ret
+
+// With cost_log_on, the timer interrupts' instructions of the driver and
+// of the serial extension go into cost_log in the order they ran, as long
+// as it has room: the offset, and the segment in the high word.
+log_ip:
+    cmpb $0, %cs:cost_log_on
+    je 1f
+    cmpb $0, %cs:in_tick
+    je 1f
+    pushl %ebx
+    movzwl %cs:cost_log_n, %ebx
+    cmpw $COST_LOG_MAX, %bx
+    jae 2f
+    movw %ax, %cs:cost_log + 2(,%ebx,4)
+    pushw %ax
+    movw %cs:trace_ip, %ax
+    movw %ax, %cs:cost_log(,%ebx,4)
+    popw %ax
+    incw %cs:cost_log_n
+2:  popl %ebx
+1:  ret
 
 // void cost_loop(): counts in ECX, which the hook takes and clears at
 // every tick, until the hook has made its last record.
@@ -288,7 +311,8 @@ cost_int64:
     .data
     .balign 4
     .globl cost_chain, cost_chain_uart, cost_seg, cost_seg_serial, cost_seg_extra
-    .globl cost_off_a, cost_off_b, cost_n, cost_max, cost_done
+    .globl cost_off_a, cost_off_b, cost_n, cost_max, cost_done, cost_log_n, cost_log_on
+    .set COST_LOG_MAX, 3072
 cost_chain:
     .long 0
 cost_chain_uart:
@@ -327,6 +351,12 @@ cost_done:
     .byte 0
 cost_looping:
     .byte 0
+cost_log_on:
+    .byte 0
+in_tick:
+    .byte 0
+cost_log_n:
+    .word 0
 tracing:
     .byte 0
 
@@ -335,5 +365,8 @@ tracing:
     .globl cost_rec
 cost_rec:
     .space 32 * 1024
+    .globl cost_log
+cost_log:
+    .space 4 * COST_LOG_MAX
 
     .section .note.GNU-stack, "", @progbits
