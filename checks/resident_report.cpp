@@ -37,13 +37,18 @@
 
 namespace {
 
-// Bytes each register-block routine puts on the stack, return address
-// included (platform/dos/intcall.inc: return 4, EBP EBX ESI EDI 16, DS ES 4,
+// Bytes each assembly routine of the work pass puts on the stack, return
+// address included; the register-block routines (platform/dos/intcall.inc:
+// return 4, EBP EBX ESI EDI 16, DS ES 4,
 // BX DS 4 until the interrupt, whose frame is 6).
 const std::map<std::string, int> ASM_FRAMES = {
     {"int14_call", 4 + 16 + 4 + 4 + 6},
     {"int21_call", 4 + 16 + 4 + 4 + 6},
     {"int64_call", 4 + 16 + 4 + 4 + 6},
+    // platform/dos/digits.S: return 4, BX SI DI BP 8, the separator and the sign 4;
+    // return 4, the pointer 4.
+    {"far_fields", 4 + 8 + 4},
+    {"dec10", 4 + 4},
 };
 // What inline assembly in compiled functions pushes beyond the frame the
 // compiler reports: the extended-error calls keep the record's address,

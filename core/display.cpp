@@ -2,6 +2,7 @@
 // Written only from the work pass; no DOS or BIOS call, no floating point.
 #include "core/display.h"
 #include "core/state.h"
+#include "platform/digits.h"
 #include "platform/farmem.h"
 #include "platform/scratch.h"
 #include "runtime/str.h"
@@ -10,13 +11,9 @@ static const uint16_t COLS = 80;
 static const uint16_t FIELD_COL = 60;
 static const uint16_t FIELD_WIDTH = 12;
 
-// The cells of one number field, attribute included, built here and then
-// written in one run: each cell's address is taken once. Filled with
-// blanks two cells at a time; scratch, built anew for every field.
-static union {
-    uint16_t w[FIELD_WIDTH];
-    uint32_t pair[FIELD_WIDTH / 2];
-} cells PASS_SCRATCH;
+// The three letters of row 7, built here and then written in one run;
+// scratch, built anew in every display.
+static uint16_t cells[3] PASS_SCRATCH;
 
 void justr(char* text, uint16_t width, char fill)
 {
@@ -51,32 +48,14 @@ static FarAddr cell_at(uint16_t row, uint16_t col) { return far_add(st.screen, (
 
 static uint16_t cell(char c) { return (uint16_t)(st.attr + (uint8_t)c); }
 
-// Where justr and then fmtfreq put the characters of a number's text,
-// from its last character on: the twelve-character field keeps the last
-// ten, in three groups with the dots at 4 and 8 between them.
-static const uint8_t CHAR_AT[10] = {11, 10, 9, 7, 6, 5, 3, 2, 1, 0};
-
-// The field of a number as justr and fmtfreq make it, built in place:
-// the digits and the sign into their positions, blanks elsewhere. A 32-bit
-// number has at most ten digits.
-static void show_number(uint16_t row, uint32_t magnitude, bool negative)
-{
-    const uint32_t blanks = cell(' ') * 0x10001u;
-    for (uint16_t i = 0; i < FIELD_WIDTH / 2; ++i) cells.pair[i] = blanks;
-    cells.w[4] = cells.w[8] = cell('.');
-    const uint16_t zero = cell('0');
-    const uint8_t* at = CHAR_AT;
-    do {
-        const uint16_t digit = (uint16_t)(magnitude % 10);
-        magnitude /= 10;
-        cells.w[*at++] = (uint16_t)(zero + digit);
-    } while (magnitude);
-    if (negative && at < CHAR_AT + sizeof CHAR_AT) cells.w[*at] = cell('-');
-    far_write(cell_at(row, FIELD_COL), cells.w, sizeof cells.w);
-}
-
-static void show_signed(uint16_t row, int32_t v) { show_number(row, v < 0 ? 0u - (uint32_t)v : (uint32_t)v, v < 0); }
-static void show_unsigned(uint16_t row, uint32_t v) { show_number(row, v, false); }
+// The four number fields, rows 4 to 7, one under the other: each as
+// justr and then fmtfreq make it from the number's text, the last ten
+// characters in three groups with the dots at 4 and 8 between them,
+// blanks above the digits and the sign just above them if there is room
+// (a 32-bit number has at most ten digits). Only the numbers change from
+// one display to the next.
+static const uint16_t ROW_BYTES = COLS * 2;
+static FieldRow rows[4] = {{0, 1, ROW_BYTES}, {0, 0, ROW_BYTES}, {0, 1, ROW_BYTES}, {0, 0, 0}};
 
 // Ten characters are shown: a value below -999,999,999 would lose its
 // sign, so it shows as that bound.
@@ -91,14 +70,26 @@ static char bands_letter(int16_t b) { return st.bnd_flag_ch[(b >= 0 && b <= 3) ?
 void display(uint16_t band)
 {
     if (!st.dflag) return;
-    show_signed(4, shown_offset(st.offset[band]));
-    show_unsigned(5, st.base_freq[band]);
-    show_signed(6, shown_shift(st.doppler[band]));
-    show_unsigned(7, st.freq[band]);
+    // The cells, made again whenever the attribute is not the one they were
+    // made with (it is always a high byte: no attribute is FFFFh).
+    static FieldCells c;
+    static uint16_t c_attr = 0xFFFF;
+    if (st.attr != c_attr) {
+        c_attr = st.attr;
+        c.zero = cell('0');
+        c.fill = cell(' ');
+        c.sep = cell('.');
+        c.minus = cell('-');
+    }
+    rows[0].v = (uint32_t)shown_offset(st.offset[band]);
+    rows[1].v = st.base_freq[band];
+    rows[2].v = (uint32_t)shown_shift(st.doppler[band]);
+    rows[3].v = st.freq[band];
+    far_fields(cell_at(4, FIELD_COL + FIELD_WIDTH - 1), &c, rows);
     far_wr16(cell_at(4, 58), cell(st.bnd_flag_ch[band]));
     // Columns 73 to 75 of row 7: update state, bands updated, inversion.
-    cells.w[0] = cell(st.uflag ? 'U' : st.osflag ? 'O' : '-');
-    cells.w[1] = cell(bands_letter(st.bflag));
-    cells.w[2] = cell((st.invflag || st.itflag) ? 'I' : '-');
-    far_write(cell_at(7, 73), cells.w, 3 * sizeof cells.w[0]);
+    cells[0] = cell(st.uflag ? 'U' : st.osflag ? 'O' : '-');
+    cells[1] = cell(bands_letter(st.bflag));
+    cells[2] = cell((st.invflag || st.itflag) ? 'I' : '-');
+    far_write(cell_at(7, 73), cells, sizeof cells);
 }

@@ -13,6 +13,7 @@
 // carries the bands in turn, however their turns fall against its pace.
 #include "core/trx.h"
 #include "core/state.h"
+#include "platform/digits.h"
 #include "runtime/str.h"
 #include "serial/serial.h"
 
@@ -38,12 +39,10 @@ uint16_t conv_freq(char* cmdbuf, uint32_t hz, int16_t band)
     if (vfo != 0 && vfo != 1) return 0;
     cmdbuf[0] = 'F';
     cmdbuf[1] = vfo ? 'B' : 'A';
-    // The digits from the last on; a 32-bit number has at most ten, so the
-    // field always starts with a zero.
-    for (char* d = cmdbuf + 2 + FREQ_DIGITS; d > cmdbuf + 2;) {
-        *--d = (char)('0' + hz % 10);
-        hz /= 10;
-    }
+    // A 32-bit number has at most ten digits, so the field always starts
+    // with a zero.
+    cmdbuf[2] = '0';
+    dec10(cmdbuf + 3, hz);
     cmdbuf[FREQ_CMD_LEN - 1] = ';';
     cmdbuf[FREQ_CMD_LEN] = 0;
     return FREQ_CMD_LEN;
@@ -83,12 +82,18 @@ static uint32_t freq_to_send(uint16_t band, uint16_t use_base)
     uint32_t f = use_base ? base : st.freq[band];
     int32_t shift = (int32_t)(f - base);
     if (shift > 0 ? f < base : f > base) return 0;
-    int32_t ifo = st.IF_offset[band];
-    uint32_t fi = st.IF[band];
-    int64_t hz = fi ? (int64_t)fi + ((int64_t)f - (int64_t)((uint32_t)ifo + (uint32_t)fi))
-                    : (int64_t)f - ifo;
-    if (hz <= 0 || hz > (int64_t)0xFFFFFFFF) return 0;
-    return (uint32_t)hz;
+    const int32_t ifo = st.IF_offset[band];
+    const uint32_t fi = st.IF[band];
+    // Without an IF, f - ifo: a positive offset must leave something, a
+    // negative one must not carry past 2^32.
+    if (!fi) {
+        const uint32_t hz = f - (uint32_t)ifo;
+        return (ifo >= 0 ? f > (uint32_t)ifo : hz >= f) ? hz : 0;
+    }
+    // With one, (fi + f) - s taken whole: fi + f may carry into bit 32, and
+    // then only an s above its low part brings the difference back below.
+    const uint32_t s = (uint32_t)ifo + fi, lo = fi + f;
+    return (lo < f ? lo < s : lo > s) ? lo - s : 0;
 }
 
 static uint8_t owed_bits(unsigned band, unsigned use_base)

@@ -64,16 +64,16 @@ static void tune(int32_t by)
     }
 }
 
+// The tuning steps of codes 10h to 15h, in order.
+static const int16_t STEPS[6] = {-10, 10, -100, 100, -1000, 1000};
+
 static void execute(uint8_t code)
 {
     st.step = 0;
-    switch (code) {
-    case CMD_DOWN_10: st.step = -10; break;
-    case CMD_UP_10: st.step = 10; break;
-    case CMD_DOWN_100: st.step = -100; break;
-    case CMD_UP_100: st.step = 100; break;
-    case CMD_DOWN_1000: st.step = -1000; break;
-    case CMD_UP_1000: st.step = 1000; break;
+    // The steps, and the codes that differ only in a band or a flag's
+    // value, each take one path.
+    if ((uint8_t)(code - CMD_DOWN_10) <= CMD_UP_1000 - CMD_DOWN_10) st.step = STEPS[code - CMD_DOWN_10];
+    else switch (code) {
     case CMD_CLEAR_OFFSET:
         if (st.bflag == 0 || st.bflag == 2) clear_offset(BAND1);
         if (st.bflag == 1 || st.bflag == 2) clear_offset(BAND2);
@@ -97,16 +97,21 @@ static void execute(uint8_t code)
         restart_shift(b);
         break;
     }
-    case CMD_RESYNC_BAND1: recompute(BAND1); restart_shift(BAND1); break;
-    case CMD_RESYNC_BAND2: recompute(BAND2); restart_shift(BAND2); break;
-    case CMD_DISPLAY_ON: st.dflag = 1; break;
-    case CMD_DISPLAY_OFF: st.dflag = 0; break;
+    case CMD_RESYNC_BAND1:
+    case CMD_RESYNC_BAND2: {
+        const uint16_t b = (uint16_t)(code - CMD_RESYNC_BAND1);
+        recompute(b);
+        restart_shift(b);
+        break;
+    }
+    case CMD_DISPLAY_ON:
+    case CMD_DISPLAY_OFF: st.dflag = code == CMD_DISPLAY_ON; break;
     case CMD_TOGGLE_OS: st.osflag = !st.osflag; st.uflag = 0; break;
     case CMD_NEXT_UPDATE_BAND: st.bflag = (int16_t)((st.bflag + 1) & 3); break;
     case CMD_TOGGLE_INVERT: st.invflag = !st.invflag; st.bflag = 0; break;
-    case CMD_UPDATE_BAND1: st.bflag = 0; break;
-    case CMD_UPDATE_BAND2: st.bflag = 1; break;
-    case CMD_UPDATE_BOTH: st.bflag = 2; break;
+    case CMD_UPDATE_BAND1:
+    case CMD_UPDATE_BAND2:
+    case CMD_UPDATE_BOTH: st.bflag = (int16_t)(code - CMD_UPDATE_BAND1); break;
     // The forced updates share one sequence, each code entering it later.
     case CMD_FORCE_A: st.base1flag = 1; st.forceflag = 1; [[fallthrough]];
     case CMD_FORCE_B: st.base2flag = 1; st.forceflag = 1; [[fallthrough]];
@@ -164,19 +169,27 @@ static void phase_band1()
     st.icount = 0;
 }
 
-// The rest of a pass, after the command, while it only compares and
-// counts: nothing between cycles, the next phase in phases 1 to 19, nothing
-// in fast tracking between two sends and two refreshes of the display.
-// False when something is to be computed, shown or sent (or a phase is out
-// of range, which ends the cycle).
-static bool only_counts()
+// The update cycle's part of a pass while it only compares and counts:
+// nothing between cycles, the next phase in phases 1 to 19. False when
+// something is to be computed, shown or sent (or a phase is out of range,
+// which ends the cycle). Inline in both of its callers: the hook's light
+// pass must stay as short as it is.
+[[gnu::always_inline]] static inline bool cycle_counts()
 {
-    if (fast_now()) return fast_idle();
     if (*(volatile uint16_t*)&st.icount < st.interval) return true;
     uint16_t phase = st.upd_phase;
     if (phase == 0 || phase >= LAST_PHASE) return false;
     st.upd_phase = (uint16_t)(phase + 1);
     return true;
+}
+
+// The rest of a pass, after the command, while it only compares and
+// counts: the cycle's, or nothing in fast tracking between two sends and
+// two refreshes of the display.
+static bool only_counts()
+{
+    if (fast_now()) return fast_idle();
+    return cycle_counts();
 }
 
 void sintrova_work()
@@ -188,9 +201,10 @@ void sintrova_work()
     // Read once: the service interrupt may store a newer code meanwhile.
     uint8_t code = *(volatile uint8_t*)&st.upd_command;
     if (code) execute(code);
-    if (!only_counts()) {
-        if (fast_now()) fast_step();
-        else if (st.upd_phase == 0) phase_band2();
+    if (fast_now()) {
+        if (!fast_idle()) fast_step();
+    } else if (!cycle_counts()) {
+        if (st.upd_phase == 0) phase_band2();
         else phase_band1();   // 20, or a phase out of range: end the cycle
     }
     xerror_restore();

@@ -10,7 +10,21 @@ struct FarAddr {
 };
 
 inline FarAddr far_addr(uint16_t seg, uint16_t off) { FarAddr a; a.off = off; a.seg = seg; return a; }
+// The offset n bytes on, wrapping within the segment. On DOS one 16-bit
+// add on the far pointer as the register holds it: built field by field,
+// the compiler takes both halves apart and puts them together again.
+#if defined(__i386__)
+inline FarAddr far_add(FarAddr a, uint16_t n)
+{
+    uint32_t v;
+    __builtin_memcpy(&v, &a, sizeof v);
+    asm("addw %1, %w0" : "+r"(v) : "ri"(n));
+    __builtin_memcpy(&a, &v, sizeof v);
+    return a;
+}
+#else
 inline FarAddr far_add(FarAddr a, uint16_t n) { a.off = (uint16_t)(a.off + n); return a; }
+#endif
 
 uint8_t  far_rd8(FarAddr a);
 uint16_t far_rd16(FarAddr a);

@@ -27,3 +27,10 @@ sintrova_test(fast_test SOURCES ${CMAKE_CURRENT_SOURCE_DIR}/unit/fast_test.cpp L
 sintrova_test(busy_line_test SOURCES ${CMAKE_CURRENT_SOURCE_DIR}/unit/busy_line_test.cpp LIBS ${TRACKING_LIBS} fake_serial)
 # A band with an IF from the installation option to the rig.
 sintrova_test(if_test SOURCES ${CMAKE_CURRENT_SOURCE_DIR}/unit/if_test.cpp LIBS cli ${TRACKING_LIBS} fake_serial)
+
+# The display's and the frequency command's digit routines: the DOS build's
+# assembly in the emulator against the host build's loops, over a table.
+sintrova_library(digitchk_prog TRANSIENT dos/digitchk.cpp dos/digits_run.cpp)
+add_com(DIGITCHK LIBS digitchk_prog runtime platform)
+sintrova_test(digits_dos_test SOURCES emu/digits_dos_test.cpp dos/digits_run.cpp LIBS bench_host core)
+add_dependencies(digits_dos_test DIGITCHK_com)

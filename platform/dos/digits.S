@@ -1,0 +1,120 @@
+// Decimal digits for the work pass (platform/digits.h), unrolled: a digit
+// is one division, one add and one store, and a field's digit places above
+// the number cost a store each. Called with regparm(3) from 16-bit code
+// with 32-bit operands: arguments in EAX, EDX, ECX; EBX, ESI, EDI and EBP
+// are the caller's, and only their low halves are touched here. The far
+// segment goes into FS, which compiled code never relies on.
+    .code16
+    .section .text.digits, "ax", @progbits
+
+// void far_fields(FarAddr last, const FieldCells* c, const FieldRow* rows)
+// EAX = last (offset low, segment high), EDX = c, ECX = rows. Cells back
+// from a field's last: 0, -2, -4 digits, -6 separator, -8 -10 -12 digits,
+// -14 separator, -16 -18 -20 -22 digits. In the loop: BP the row, DI its
+// last cell, CX the digit 0, BX the fill, SI the cell for the next place
+// above the number; the separator and the sign on the stack.
+.macro DIGIT at, none
+    xorl %edx, %edx
+    divl %cs:ten
+    addw %cx, %dx
+    movw %dx, %fs:\at(%di)
+    testl %eax, %eax
+    jz \none
+.endm
+    .globl far_fields
+far_fields:
+    pushw %bx
+    pushw %si
+    pushw %di
+    pushw %bp
+    movw %ax, %di
+    shrl $16, %eax
+    movw %ax, %fs
+    movw %cx, %bp
+    movw %dx, %si
+    movw (%si), %cx
+    movw 2(%si), %bx
+    pushw 6(%si)
+    pushw 4(%si)
+1:  movl %ds:(%bp), %eax
+    movw %bx, %si
+    cmpw $0, %ds:4(%bp)
+    je 2f
+    testl %eax, %eax
+    jns 2f
+    negl %eax
+    movw 2(%esp), %si
+2:  movw (%esp), %dx
+    movw %dx, %fs:-6(%di)
+    movw %dx, %fs:-14(%di)
+    DIGIT 0, 11f
+    DIGIT -2, 12f
+    DIGIT -4, 13f
+    DIGIT -8, 14f
+    DIGIT -10, 15f
+    DIGIT -12, 16f
+    DIGIT -16, 17f
+    DIGIT -18, 18f
+    DIGIT -20, 19f
+    xorl %edx, %edx
+    divl %cs:ten
+    addw %cx, %dx
+    movw %dx, %fs:-22(%di)
+    jmp 20f
+    // The places above the number: the first takes the lead, the others
+    // the fill.
+11: movw %si, %fs:-2(%di)
+    movw %bx, %si
+12: movw %si, %fs:-4(%di)
+    movw %bx, %si
+13: movw %si, %fs:-8(%di)
+    movw %bx, %si
+14: movw %si, %fs:-10(%di)
+    movw %bx, %si
+15: movw %si, %fs:-12(%di)
+    movw %bx, %si
+16: movw %si, %fs:-16(%di)
+    movw %bx, %si
+17: movw %si, %fs:-18(%di)
+    movw %bx, %si
+18: movw %si, %fs:-20(%di)
+    movw %bx, %si
+19: movw %si, %fs:-22(%di)
+20: movw %ds:6(%bp), %dx
+    addw $8, %bp
+    addw %dx, %di
+    testw %dx, %dx
+    jnz 1b
+    popl %edx
+    popw %bp
+    popw %di
+    popw %si
+    popw %bx
+    retl
+
+// void dec10(char* out, uint32_t v): EAX = out, EDX = v. The digits from
+// the last, two a round, until the pointer is back at out.
+    .globl dec10
+dec10:
+    pushl %eax
+    leal 8(%eax), %ecx
+    movl %edx, %eax
+1:  xorl %edx, %edx
+    divl %cs:ten
+    addb $'0', %dl
+    movb %dl, 1(%ecx)
+    xorl %edx, %edx
+    divl %cs:ten
+    addb $'0', %dl
+    movb %dl, (%ecx)
+    subl $2, %ecx
+    cmpl (%esp), %ecx
+    jae 1b
+    popl %eax
+    retl
+
+    .balign 4
+ten:
+    .long 10
+
+    .section .note.GNU-stack, "", @progbits
