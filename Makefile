@@ -40,7 +40,7 @@ report: build
 
 # What a work pass costs: the DOS build in DOSBox counted instruction by
 # instruction (also in $(BUILD)/passcost.md, and the figures of
-# docs/performance.md rewritten), what the orbit predictor takes of a timer
+# docs/performance.md, the README and the manual rewritten), what the orbit predictor takes of a timer
 # tick with and without the rotor output ($(BUILD)/rotorcost.md), what the
 # hotkeys add to a key's interrupt ($(BUILD)/keycost.md), then the host
 # build. BENCH_ARGS passes options, e.g.
@@ -48,7 +48,8 @@ report: build
 # FIFO-less receiver beside the tracking driver.
 BENCH_ARGS ?=
 bench: build
-	$(BUILD)/checks/passcost --md $(BUILD)/passcost.md --doc docs/performance.md $(BENCH_ARGS)
+	$(BUILD)/checks/passcost --md $(BUILD)/passcost.md --doc docs/performance.md --readme README.md \
+	    --manual dist/sintrova.txt --profile $(BUILD)/passprofile.txt $(BENCH_ARGS)
 	$(BUILD)/checks/rotorcost --md $(BUILD)/rotorcost.md
 	$(BUILD)/checks/predcost
 	$(BUILD)/checks/keycost --md $(BUILD)/keycost.md

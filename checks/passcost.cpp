@@ -1,6 +1,7 @@
 // passcost: the pass-cost benchmark of the DOS build (make bench).
 //
-//   passcost [--cycles N] [--md FILE] [--doc FILE] [--profile FILE] [--keep] [--partner "PROG ARGS"]
+//   passcost [--cycles N] [--md FILE] [--doc FILE] [--readme FILE] [--manual FILE]
+//            [--profile FILE] [--keep] [--partner "PROG ARGS"]
 //            [--fifoless MINUTES [--speedup S] [--baud B] [--text T]]
 //
 // Runs SINTROVA.COM on the station bench in DOSBox (normal core, fixed N
@@ -17,8 +18,12 @@
 // (9600 unless given), with a base-frequency text every T ticks (none
 // unless given). With --doc the tables also go into that file, between
 // the lines DOC_BEGIN and DOC_END (docs/performance.md), so that the
-// figures it gives are those of the last run. With --profile, where the
-// instructions of the longest pass (a 19h text, then phase 0) go, per
+// figures it gives are those of the last run; --readme and --manual put a
+// short table there the same way (the longest timer interrupt on each path
+// and what it holds back, the pass between cycles), in Markdown and in the
+// manual's plain text. With --profile, where the
+// instructions of the longest pass (a 19h text for band 1, the band shown,
+// then phase 0) go, per
 // function of the driver and of the serial extension, on both paths, into
 // that file. Exit status 0 when every run
 // produced its figures, 2 when the bench could not run.
@@ -118,8 +123,16 @@ const std::vector<Row> ROWS = {
     {"phase 0: band 2 computed, shown, sent", [](const PathResult& r) { return of(r, {Kind::phase0}); }, false},
     {"phase 20: band 1 computed and sent", [](const PathResult& r) { return of(r, {Kind::phase20}); }, false},
     {"command 19h between cycles (and phase 0)", [](const PathResult& r) { return command(r, "CMD19"); }, false},
+    {"command 19h for band 1, shown, between cycles (and phase 0)",
+     [](const PathResult& r) { return command(r, "CMD19B1"); }, false},
     {"command 13h, a tuning step, between cycles (and phase 0)",
      [](const PathResult& r) { return command(r, "CMD13"); }, false},
+    {"command 16h, both offsets cleared, between cycles (and phase 0)",
+     [](const PathResult& r) { return command(r, "CMD16"); }, false},
+    {"command 1Ah, band 1 computed afresh, between cycles (and phase 0)",
+     [](const PathResult& r) { return command(r, "CMD1A"); }, false},
+    {"command 1Bh, band 2 computed afresh, between cycles (and phase 0)",
+     [](const PathResult& r) { return command(r, "CMD1B"); }, false},
     {"fast tracking: between turns", [](const PathResult& r) { return of(r, {Kind::fast_idle}); }, true},
     {"fast tracking: a band's turn, sent", [](const PathResult& r) { return of(r, {Kind::fast_sent}); }, false},
     {"fast tracking: a band's turn, frequency unchanged",
@@ -162,12 +175,69 @@ std::string num(uint32_t v)
     return s;
 }
 
+// The figures a station's operator reads in the README and the manual:
+// per path the longest timer interrupt (and which pass it was), what it
+// holds other interrupts back on the two processors, and the pass between
+// cycles.
+struct Summary {
+    uint32_t longest = 0, between = 0;
+    const char* which = "";
+};
+
+Summary summary(const PathResult& r)
+{
+    Summary s;
+    for (const auto& row : ROWS) {
+        const Cell c = cell(r, row);
+        if (!c.have) continue;
+        if (c.in_irq > s.longest) s.longest = c.in_irq, s.which = row.name;
+        if (std::strcmp(row.name, "between cycles") == 0) s.between = c.in_irq;
+    }
+    return s;
+}
+
+std::string us_text(uint32_t n, double mhz, double cpi)
+{
+    return std::to_string((int)(us(n, mhz, cpi) + 0.5)) + " us";
+}
+
+std::string readme_table(const Summary (&s)[2])
+{
+    std::string t = "| | Coprocessor path | Software path |\n|---|---|---|\n";
+    t += "| Longest timer interrupt, in instructions: " + std::string(s[1].which) + " | " + num(s[0].longest) +
+         " | " + num(s[1].longest) + " |\n";
+    t += "| Other interrupts held back on a 386SX at 16 MHz | " + us_text(s[0].longest, SX16_MHZ, SX16_CPI) + " | " +
+         us_text(s[1].longest, SX16_MHZ, SX16_CPI) + " |\n";
+    t += "| Other interrupts held back on a 486DX at 33 MHz | " + us_text(s[0].longest, DX33_MHZ, DX33_CPI) + " | " +
+         us_text(s[1].longest, DX33_MHZ, DX33_CPI) + " |\n";
+    t += "| Timer interrupt between update cycles, instructions | " + num(s[0].between) + " | " + num(s[1].between) +
+         " |\n";
+    return t;
+}
+
+std::string manual_table(const Summary (&s)[2])
+{
+    char line[160];
+    std::string t = "                                  coprocessor   software\n";
+    std::snprintf(line, sizeof line, "  longest timer interrupt         %-13u %u instructions\n", s[0].longest, s[1].longest);
+    t += line;
+    std::snprintf(line, sizeof line, "    on a 386SX at 16 MHz          %-13s %s\n",
+                  us_text(s[0].longest, SX16_MHZ, SX16_CPI).c_str(), us_text(s[1].longest, SX16_MHZ, SX16_CPI).c_str());
+    t += line;
+    std::snprintf(line, sizeof line, "    on a 486DX at 33 MHz          %-13s %s\n",
+                  us_text(s[0].longest, DX33_MHZ, DX33_CPI).c_str(), us_text(s[1].longest, DX33_MHZ, DX33_CPI).c_str());
+    t += line;
+    std::snprintf(line, sizeof line, "  between update cycles           %-13u %u instructions\n", s[0].between, s[1].between);
+    t += line;
+    return t;
+}
+
 }  // namespace
 
 int main(int argc, char** argv)
 {
     Options o;
-    std::string md, doc, prof;
+    std::string md, doc, prof, readme, manual;
     double fifo_minutes = 0;
     int speedup = 1, fifo_speed = 9600, fifo_text = 0;
     for (int i = 1; i < argc; ++i) {
@@ -175,6 +245,8 @@ int main(int argc, char** argv)
         else if (!std::strcmp(argv[i], "--md") && i + 1 < argc) md = argv[++i];
         else if (!std::strcmp(argv[i], "--doc") && i + 1 < argc) doc = argv[++i];
         else if (!std::strcmp(argv[i], "--profile") && i + 1 < argc) prof = argv[++i];
+        else if (!std::strcmp(argv[i], "--readme") && i + 1 < argc) readme = argv[++i];
+        else if (!std::strcmp(argv[i], "--manual") && i + 1 < argc) manual = argv[++i];
         else if (!std::strcmp(argv[i], "--keep")) o.keep = true;
         else if (!std::strcmp(argv[i], "--partner") && i + 1 < argc) o.partner = argv[++i];
         else if (!std::strcmp(argv[i], "--fifoless") && i + 1 < argc) fifo_minutes = std::atof(argv[++i]);
@@ -182,7 +254,7 @@ int main(int argc, char** argv)
         else if (!std::strcmp(argv[i], "--baud") && i + 1 < argc) fifo_speed = std::atoi(argv[++i]);
         else if (!std::strcmp(argv[i], "--text") && i + 1 < argc) fifo_text = std::max(0, std::atoi(argv[++i]));
         else {
-            std::fprintf(stderr, "usage: passcost [--cycles N] [--md FILE] [--doc FILE] [--profile FILE] [--keep] [--partner \"PROG ARGS\"] [--fifoless MINUTES [--speedup S] [--baud B] [--text T]]\n");
+            std::fprintf(stderr, "usage: passcost [--cycles N] [--md FILE] [--doc FILE] [--readme FILE] [--manual FILE] [--profile FILE] [--keep] [--partner \"PROG ARGS\"] [--fifoless MINUTES [--speedup S] [--baud B] [--text T]]\n");
             return 2;
         }
     }
@@ -293,6 +365,15 @@ int main(int argc, char** argv)
         std::fprintf(stderr, "passcost: cannot rewrite the figures in %s\n", doc.c_str());
         return 2;
     }
+    const Summary sum[2] = {summary(r[0]), summary(r[1])};
+    if (!readme.empty() && !rewrite_region(readme, readme_table(sum))) {
+        std::fprintf(stderr, "passcost: cannot rewrite the figures in %s\n", readme.c_str());
+        return 2;
+    }
+    if (!manual.empty() && !rewrite_region(manual, manual_table(sum))) {
+        std::fprintf(stderr, "passcost: cannot rewrite the figures in %s\n", manual.c_str());
+        return 2;
+    }
     if (!prof.empty()) {
         FILE* fh = std::fopen(prof.c_str(), "w");
         if (!fh) {
@@ -302,7 +383,7 @@ int main(int argc, char** argv)
         for (int p = 0; p < 2; ++p) {
             uint32_t all = 0;
             for (const auto& [name, n] : r[p].profile) all += n;
-            std::fprintf(fh, "%s: a 19h text, then phase 0: %u instructions of the driver and the serial extension\n",
+            std::fprintf(fh, "%s: a 19h text for band 1, shown, then phase 0: %u instructions of the driver and the serial extension\n",
                          path_name[p], all);
             for (const auto& [name, n] : r[p].profile) std::fprintf(fh, "%6u  %s\n", n, name.c_str());
             std::fprintf(fh, "\n");

@@ -136,7 +136,7 @@ std::map<uint32_t, std::string> functions(const std::string& elf)
         char type = 0;
         unsigned long addr = 0;
         int at = 0;
-        if (std::sscanf(line, "%lx %c %n", &addr, &type, &at) < 2 || (type != 't' && type != 'T')) continue;
+        if (std::sscanf(line, "%lx %c %n", &addr, &type, &at) < 2 || (type != 't' && type != 'T' && type != 'W' && type != 'w')) continue;
         std::string name = line + at;
         if (!name.empty() && name.back() == '\n') name.pop_back();
         m[(uint32_t)addr] = name;
@@ -199,12 +199,24 @@ PathResult run_path(bool coprocessor, const Options& o)
     s.line("PROBE RR 3EB92A737110E454");
     display_and_both_bands(s);
     s.line("PASSCOST REC 130 " + fields + " > CYCLE.OUT");
+    // Each command between cycles, so that phase 0 follows in the same
+    // pass: those that compute a band again, and the one that reads a text.
     const std::vector<std::pair<std::string, std::string>> cmds = {
-        {"CMD19", "19 09 435000000"},   // a base frequency: band 2 recomputed, then phase 0
+        {"CMD19", "19 09 435000000"},   // a base frequency for band 2, then phase 0
         {"CMD13", "13"},                // a tuning step, then phase 0
+        {"CMD16", "16"},                // both bands' offsets cleared, then phase 0
+        {"CMD1A", "1A"},                // band 1 computed afresh, then phase 0
+        {"CMD1B", "1B"},                // band 2 computed afresh, then phase 0
     };
     for (const auto& [name, args] : cmds) s.line("PASSCOST CMD 3 " + wait + " " + args + " > " + name + ".OUT");
-    s.line("PASSCOST CMDLOG 1 " + wait + " 19 09 435000000 > PROFILE.OUT");
+    // A base frequency for band 1, the band shown: band 1 computed, then
+    // band 2 in phase 0.
+    s.line("PROBE CALL 18");
+    s.line("PROBE WAIT 2");
+    s.line("PASSCOST CMD 3 " + wait + " 19 09 145990000 > CMD19B1.OUT");
+    s.line("PASSCOST CMDLOG 1 " + wait + " 19 09 145990000 > PROFILE.OUT");
+    s.line("PROBE CALL 18");
+    s.line("PROBE WAIT 2");
     const std::vector<std::pair<int, std::string>> svc = {
         {0x03, "03"}, {0x19, "19 09 435000000"}, {0x21, "21"}, {0x1C, "1C"}};
     for (const auto& [fn, args] : svc) s.line("PASSCOST SVC " + args + " > S" + bench::hex((uint32_t)fn, 2) + ".OUT");
@@ -259,6 +271,7 @@ PathResult run_path(bool coprocessor, const Options& o)
         auto t = samples(parse_ticks(s.out(name)));
         if (!t.empty()) res.commands[name].push_back(t[0]);
     }
+    if (auto t = samples(parse_ticks(s.out("CMD19B1"))); !t.empty()) res.commands["CMD19B1"].push_back(t[0]);
     for (const auto& [fn, args] : svc) {
         std::istringstream in(s.out("S" + bench::hex((uint32_t)fn, 2)));
         std::string ah;

@@ -58,7 +58,7 @@ struct PathResult {
     std::map<Kind, std::vector<Sample>> samples;
     std::map<std::string, std::vector<Sample>> commands;   // the tick that took each command
     std::map<int, uint32_t> service;    // INT 64h function -> instructions of one call
-    // The longest pass (a 19h text, then phase 0), instruction by
+    // The longest pass (a 19h text for band 1, shown, then phase 0), instruction by
     // instruction: per function of the driver and of the serial extension.
     std::vector<std::pair<std::string, uint32_t>> profile;
 };

@@ -46,9 +46,9 @@ const std::map<std::string, int> ASM_FRAMES = {
     {"int21_call", 4 + 16 + 4 + 4 + 6},
     {"int64_call", 4 + 16 + 4 + 4 + 6},
     // platform/dos/digits.S: return 4, BX SI DI BP 8, the separator and the sign 4;
-    // return 4, the pointer 4.
+    // return 4.
     {"far_fields", 4 + 8 + 4},
-    {"dec10", 4 + 4},
+    {"dec10", 4},
 };
 // What inline assembly in compiled functions pushes beyond the frame the
 // compiler reports: the extended-error calls keep the record's address,
@@ -460,7 +460,8 @@ std::string hex4(uint32_t v)
 int main(int argc, char** argv)
 {
     std::string elf, out_path;
-    int target_kept = 7400;
+    // What the station's driver may keep of DOS's memory, PSP included.
+    int target_kept = 7200;
     std::vector<std::string> objects, *list = nullptr;
     for (int i = 1; i < argc; ++i) {
         std::string a = argv[i];
@@ -565,6 +566,9 @@ int main(int argc, char** argv)
     r << "  interrupted stacks        hooks " << foreign << " bytes, service interrupt " << ISR64_FRAME << " bytes\n";
 
     for (const auto& pr : problems) failures.push_back(pr);
+    if (kept > target_kept)
+        failures.push_back("the driver keeps " + std::to_string(kept) + " bytes resident, over its " +
+                           std::to_string(target_kept));
     if (need > room)
         failures.push_back("a work pass needs " + std::to_string(need) + " bytes of stack, the driver has " +
                            std::to_string(room));

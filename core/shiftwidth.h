@@ -54,8 +54,8 @@ inline int shift_decided(uint32_t hz, const rawdouble& r, int16_t* shift)
         return 1;
     }
     // hz lies in [2^(b-1), 2^b), |rate| in [2^(exp-1023), 2^(exp-1022)).
-    int32_t b = 32;
-    while (!(hz >> (b - 1))) --b;
+    // b, the bits of hz (not 0 here): one bit scan, not a loop.
+    const int32_t b = 32 - __builtin_clz(hz);
     int32_t top = b + (int32_t)r.exp - 1022;   // |product| < 2^top
     if (top <= 0) {
         *shift = 0;

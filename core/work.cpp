@@ -31,11 +31,22 @@ static void restart_shift(uint16_t b)
     st.doppler[b] = 0;
 }
 
+// Band b afresh after a command, from its new base frequency or a fresh
+// raw shift. Phase 0 computes band 2 afresh in this same pass when the
+// cycle is what follows (with fast tracking set up it may not be):
+// computing it here too would only lengthen the pass, so phase 0 then
+// also sets what this would have (recompute_left).
+static void recompute_soon(uint16_t b)
+{
+    if (b == BAND2 && st.upd_phase == 0 && !(st.ft && st.uflag)) st.recompute_left = 1;
+    else recompute(b);
+}
+
 static void clear_offset(uint16_t b)
 {
     st.base_freq[b] -= (uint32_t)st.offset[b];
     st.offset[b] = 0;
-    recompute(b);
+    recompute_soon(b);
 }
 
 // Makes hz band b's base frequency, if the band may take it.
@@ -89,18 +100,14 @@ static void execute(uint8_t code)
         const uint32_t hz = dec_freq(st.bf_str, st.bf_len);
         irq_enable();
         if (!set_base(b, hz)) break;
-        // Phase 0 computes band 2 afresh in this same pass: computing it
-        // here too would only lengthen the pass. (With fast tracking set
-        // up, the cycle may not be what follows.)
-        if (b == BAND2 && st.upd_phase == 0 && !(st.ft && st.uflag)) st.recompute_left = 1;
-        else recompute(b);
+        recompute_soon(b);
         restart_shift(b);
         break;
     }
     case CMD_RESYNC_BAND1:
     case CMD_RESYNC_BAND2: {
         const uint16_t b = (uint16_t)(code - CMD_RESYNC_BAND1);
-        recompute(b);
+        recompute_soon(b);
         restart_shift(b);
         break;
     }

@@ -4,7 +4,8 @@
 #       [-DPELLUMAR_REPORT=PELLUMAR.report]
 # SINTROVA_KEPT comes from the driver's resident report, SEREXT_KEPT from
 # the end of the extension's resident part in its link map, PELLUMAR_KEPT
-# from the predictor's size check. A field left unfilled, or a character
+# from the predictor's size check; the marks of make bench's figures go. A
+# field left unfilled, or a character
 # the package's texts may not hold, fails.
 file(READ "${IN}" text)
 
@@ -33,6 +34,10 @@ if(PELLUMAR_REPORT)
     endif()
     set(PELLUMAR_KEPT "${CMAKE_MATCH_1} bytes (${CMAKE_MATCH_2} paragraphs)")
 endif()
+
+# The marks between which make bench writes its figures are the sources'
+# own, not the package's.
+string(REGEX REPLACE "<!-- [^\n]* -->\n" "" text "${text}")
 
 foreach(field SINTROVA_KEPT SEREXT_KEPT PELLUMAR_KEPT)
     if(DEFINED ${field})

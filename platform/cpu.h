@@ -2,8 +2,15 @@
 #pragma once
 #include <stdint.h>
 
+// Interrupts off and on again. On DOS the instruction in place: the work
+// pass brackets every copy a service interrupt may change under it.
+#if defined(__i386__)
+inline void irq_disable() { asm volatile("cli" ::: "memory"); }
+inline void irq_enable() { asm volatile("sti" ::: "memory"); }
+#else
 void irq_disable();
 void irq_enable();
+#endif
 
 // BIOS equipment word (INT 11h); bit 1 set means a coprocessor is fitted.
 uint16_t equipment_word();

@@ -26,11 +26,26 @@ inline FarAddr far_add(FarAddr a, uint16_t n)
 inline FarAddr far_add(FarAddr a, uint16_t n) { a.off = (uint16_t)(a.off + n); return a; }
 #endif
 
+#if defined(__i386__)
+// The byte read and the word write of the work pass, in place: through FS
+// in one statement, as the others in platform/dos/farmem.cpp.
+inline uint8_t far_rd8(FarAddr a)
+{
+    uint8_t v;
+    asm volatile("movw %w1, %%fs\n\tmovb %%fs:(%k2), %0" : "=q"(v) : "r"(a.seg), "r"((uint32_t)a.off) : "memory");
+    return v;
+}
+inline void far_wr16(FarAddr a, uint16_t v)
+{
+    asm volatile("movw %w0, %%fs\n\tmovw %2, %%fs:(%k1)" : : "r"(a.seg), "r"((uint32_t)a.off), "r"(v) : "memory");
+}
+#else
 uint8_t  far_rd8(FarAddr a);
+void far_wr16(FarAddr a, uint16_t v);
+#endif
 uint16_t far_rd16(FarAddr a);
 uint32_t far_rd32(FarAddr a);
 void far_wr8(FarAddr a, uint8_t v);
-void far_wr16(FarAddr a, uint16_t v);
 // One 32-bit store: an interrupt cannot see it half written.
 void far_wr32(FarAddr a, uint32_t v);
 // Block copies between our own memory and far memory, `n` bytes. far_write

@@ -6,14 +6,29 @@
 #include "runtime/str.h"
 #include "platform/part.h"
 
+// A base-frequency text is read inside the timer interrupt, and every
+// instruction there holds the other interrupts back: compiled for speed,
+// where the size optimisation would test each loop at its top and jump
+// back from its end (ten instructions a digit instead of nine), and tuned
+// so that the multiply by ten is two adds in place of a multiply and a
+// move. No alignment padding, which would cost bytes and instructions.
+__attribute__((optimize("O2", "no-align-loops", "no-align-jumps", "no-align-labels", "no-align-functions"),
+               target("tune=generic")))
 uint32_t dec_freq(const char* s, uint16_t max)
 {
     const char* p = s;
     const char* const end = s + max;
-    while (p != end && is_space(*p)) ++p;   // the terminator is no space
+    while (p != end && (*p == ' ' || (*p >= '\t' && *p <= '\r'))) ++p;   // the terminator is no space
     if (p != end && *p == '+') ++p;
     uint32_t v = 0;
-    // A minus sign or a text without digits never gets past here.
+    // A minus sign or a text without digits never gets past here. Nine
+    // digits always fit; from the tenth on each is checked.
+    const char* const nine = end - p > 9 ? p + 9 : end;
+    for (; p != nine; ++p) {
+        const uint32_t d = (uint32_t)(uint8_t)*p - '0';
+        if (d > 9) return v;
+        v = v * 10u + d;
+    }
     for (; p != end; ++p) {
         const uint32_t d = (uint32_t)(uint8_t)*p - '0';
         if (d > 9) break;

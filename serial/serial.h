@@ -3,6 +3,7 @@
 #pragma once
 #include <stdint.h>
 #include "serial/com_params.h"
+#include "serial/serial_call.h"
 
 int16_t ckMBBIOS(int16_t port);
 uint8_t optMBBIOS(int16_t port, uint8_t option);
@@ -13,7 +14,14 @@ uint8_t comparams(const com_params* settings);
 int32_t line_speed(const com_params* settings);
 // Bits on the line per character, start bit included, as comparams frames it.
 uint16_t line_char_bits(const com_params* settings);
-uint16_t comwrite(int16_t port, const void* outbuf, uint16_t nbytes);
+// The block write, without a register block of its own: the work pass
+// sends every band update with it, inside the timer interrupt, and the
+// service takes nothing but AX, CX, DX and ES:DI (the buffer lies in our
+// own segment). Inline, so that a pass makes one call for it, not two.
+inline uint16_t comwrite(int16_t port, const void* outbuf, uint16_t nbytes)
+{
+    return int14_block(hilo(FN_WRITE_BLOCK, 0), nbytes, (uint16_t)(port - 1), outbuf);
+}
 uint16_t comread(int16_t port, void* inbuf, uint16_t maxbytes);
 uint8_t comwritech(int16_t port, uint8_t outch);
 uint8_t comreadch(int16_t port, uint8_t* chptr);

@@ -93,24 +93,17 @@ far_fields:
     retl
 
 // void dec10(char* out, uint32_t v): EAX = out, EDX = v. The digits from
-// the last, two a round, until the pointer is back at out.
+// the last, one division each, in a row.
     .globl dec10
 dec10:
-    pushl %eax
-    leal 8(%eax), %ecx
+    movl %eax, %ecx
     movl %edx, %eax
-1:  xorl %edx, %edx
-    divl %cs:ten
-    addb $'0', %dl
-    movb %dl, 1(%ecx)
+    .irp at, 9, 8, 7, 6, 5, 4, 3, 2, 1, 0
     xorl %edx, %edx
     divl %cs:ten
     addb $'0', %dl
-    movb %dl, (%ecx)
-    subl $2, %ecx
-    cmpl (%esp), %ecx
-    jae 1b
-    popl %eax
+    movb %dl, \at(%ecx)
+    .endr
     retl
 
     .balign 4

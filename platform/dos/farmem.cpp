@@ -1,22 +1,11 @@
 // Far memory through FS: compiled code keeps DS = ES = SS = our segment, so
 // the other segment is only ever loaded into FS, inside one asm statement.
-// The work pass uses the byte read, the word write and the block write; the
-// accessors marked TRANSIENT serve only a program's start-up and foreground
-// work (the driver's installer and configuring start, the bench's tools).
+// The work pass uses the byte read and the word write (inline, in
+// platform/farmem.h) and the block write; the accessors marked TRANSIENT
+// serve only a program's start-up and foreground work (the driver's
+// installer and configuring start, the bench's tools).
 #include "platform/farmem.h"
 #include "platform/part.h"
-
-uint8_t far_rd8(FarAddr a)
-{
-    uint8_t v;
-    asm volatile("movw %w1, %%fs\n\tmovb %%fs:(%k2), %0" : "=q"(v) : "r"(a.seg), "r"((uint32_t)a.off) : "memory");
-    return v;
-}
-
-void far_wr16(FarAddr a, uint16_t v)
-{
-    asm volatile("movw %w0, %%fs\n\tmovw %2, %%fs:(%k1)" : : "r"(a.seg), "r"((uint32_t)a.off), "r"(v) : "memory");
-}
 
 // A string move in dwords, then the bytes left over. ES is the far segment
 // only inside the statement; an interrupt handler sets its own segments.

@@ -1,14 +1,11 @@
-// The processor's interrupt flag and DOS's extended error, which the work
-// pass uses; BIOS data and the vector table, read and written directly, for
+// DOS's extended error, which the work pass uses (the interrupt flag's
+// instructions are inline, in platform/cpu.h); BIOS data and the vector table, read and written directly, for
 // a program's start-up and foreground work (the driver's installer, the
 // bench's tools).
 #include "platform/cpu.h"
 #include "platform/dos.h"
 #include "platform/part.h"
 #include "platform/vectors.h"
-
-void irq_disable() { asm volatile("cli" ::: "memory"); }
-void irq_enable() { asm volatile("sti" ::: "memory"); }
 
 // DOS destroys the registers it does not return (BP among them) and
 // returns segments in DS and ES, so the record's address goes onto the

@@ -389,6 +389,46 @@ TEST_F(Commands, BaseFrequencyForBand2ComputedOnceOrAtOnce)
     }
 }
 
+// The other commands that compute band 2 afresh, a resync and a cleared
+// offset: when phase 0 follows in the same pass, by phase 0 alone, with the
+// same frequency and old_freq as when computed at once (435 MHz at 1.5e-6:
+// -652.5, truncated).
+TEST_F(Commands, Band2ComputedAfreshOnceOrAtOnce)
+{
+    struct Case { const char* what; uint8_t code; uint16_t phase, ft; };
+    const Case cases[] = {
+        {"resync between cycles", CMD_RESYNC_BAND2, 0, 0},
+        {"resync mid-cycle", CMD_RESYNC_BAND2, 3, 0},
+        {"resync, fast tracking set up", CMD_RESYNC_BAND2, 0, 2},
+        {"offset cleared between cycles", CMD_CLEAR_OFFSET, 0, 0},
+        {"offset cleared mid-cycle", CMD_CLEAR_OFFSET, 3, 0},
+        {"offset cleared, fast tracking set up", CMD_CLEAR_OFFSET, 0, 2},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        state_reset();
+        fake::install();
+        st.screen = far_addr(0xB800, 0);
+        rate(1.5e-6);
+        st.bflag = 1;
+        st.upd_phase = c.phase;
+        st.ft = c.ft;
+        st.base_freq[1] = 435001000u;
+        st.offset[1] = 1000;
+        st.lastdoppler[1] = -600;
+        command(c.code);
+        const uint32_t base = c.code == CMD_CLEAR_OFFSET ? 435000000u : 435001000u;
+        EXPECT_EQ(st.base_freq[1], base);
+        EXPECT_EQ(st.offset[1], 0);
+        EXPECT_EQ(st.freq[1], base - 652);
+        EXPECT_EQ(st.old_freq[1], base - 652);
+        EXPECT_EQ(st.recompute_left, 0);
+        if (c.phase == 0 && !c.ft) {
+            EXPECT_EQ(trx_freqs(), std::vector<uint32_t>{base - 652});
+        }
+    }
+}
+
 // Only the bytes the last text gave are read, never the rest of an older,
 // longer one; a count of 0 posts the previous text again.
 TEST_F(Commands, BaseFrequencyTextEndsAtItsCount)
