@@ -4,16 +4,12 @@
 #include "core/state.h"
 #include "platform/digits.h"
 #include "platform/farmem.h"
-#include "platform/scratch.h"
 #include "runtime/str.h"
 
 static const uint16_t COLS = 80;
 static const uint16_t FIELD_COL = 60;
 static const uint16_t FIELD_WIDTH = 12;
 
-// The three letters of row 7, built here and then written in one run;
-// scratch, built anew in every display.
-static uint16_t cells[3] PASS_SCRATCH;
 
 void justr(char* text, uint16_t width, char fill)
 {
@@ -47,6 +43,8 @@ void fmtfreq(char* text)
 static FarAddr cell_at(uint16_t row, uint16_t col) { return far_add(st.screen, (uint16_t)((row * COLS + col) * 2)); }
 
 static uint16_t cell(char c) { return (uint16_t)(st.attr + (uint8_t)c); }
+
+static void put(uint16_t row, uint16_t col, uint16_t c) { far_wr16_past(&st.screen, (uint16_t)((row * COLS + col) * 2), c); }
 
 // The four number fields, rows 4 to 7, one under the other: each as
 // justr and then fmtfreq make it from the number's text, the last ten
@@ -86,10 +84,9 @@ void display(uint16_t band)
     rows[2].v = (uint32_t)shown_shift(st.doppler[band]);
     rows[3].v = st.freq[band];
     far_fields(cell_at(4, FIELD_COL + FIELD_WIDTH - 1), &c, rows);
-    far_wr16(cell_at(4, 58), cell(st.bnd_flag_ch[band]));
+    put(4, 58, cell(st.bnd_flag_ch[band]));
     // Columns 73 to 75 of row 7: update state, bands updated, inversion.
-    cells[0] = cell(st.uflag ? 'U' : st.osflag ? 'O' : '-');
-    cells[1] = cell(bands_letter(st.bflag));
-    cells[2] = cell((st.invflag || st.itflag) ? 'I' : '-');
-    far_write(cell_at(7, 73), cells, sizeof cells);
+    put(7, 73, cell(st.uflag ? 'U' : st.osflag ? 'O' : '-'));
+    put(7, 74, cell(bands_letter(st.bflag)));
+    put(7, 75, cell((st.invflag || st.itflag) ? 'I' : '-'));
 }

@@ -39,9 +39,20 @@ inline void far_wr16(FarAddr a, uint16_t v)
 {
     asm volatile("movw %w0, %%fs\n\tmovw %2, %%fs:(%k1)" : : "r"(a.seg), "r"((uint32_t)a.off), "r"(v) : "memory");
 }
+// The word v n bytes past the far address held at *base (in our own
+// memory): on DOS the far pointer loaded whole, in one instruction.
+inline void far_wr16_past(const FarAddr* base, uint16_t n, uint16_t v)
+{
+    uint16_t at;
+    asm volatile("lfsw %1, %0\n\taddw %2, %0\n\tmovw %3, %%fs:(%0)"
+                 : "=&b"(at)
+                 : "m"(*base), "ri"(n), "r"(v)
+                 : "memory", "cc");
+}
 #else
 uint8_t  far_rd8(FarAddr a);
 void far_wr16(FarAddr a, uint16_t v);
+inline void far_wr16_past(const FarAddr* base, uint16_t n, uint16_t v) { far_wr16(far_add(*base, n), v); }
 #endif
 uint16_t far_rd16(FarAddr a);
 uint32_t far_rd32(FarAddr a);
