@@ -1,4 +1,5 @@
 #include "rotor/codec.h"
+#include "platform/part.h"
 
 static int16_t clamp16(int16_t v, int16_t lo, int16_t hi)
 {
@@ -130,7 +131,8 @@ int rot_parse_position(uint8_t proto, const char* line, uint16_t len, int16_t* a
     return 1;
 }
 
-void rot_lines_reset(rot_lines* l)
+// Only a line's start resets it.
+TRANSIENT void rot_lines_reset(rot_lines* l)
 {
     l->len = 0;
     l->over = 0;
