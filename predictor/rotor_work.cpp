@@ -38,22 +38,24 @@ static uint32_t next_second(int32_t p)
 static_assert((double)SAMPLE_STEP / TICKS_PER_SEC < 10.0 &&
                   (SAMPLES - 1) * (10.0 - (double)SAMPLE_STEP / TICKS_PER_SEC) < 0.99,
               "sample i lies 10 i or 10 i - 1 seconds after the first");
-static uint8_t samples[SAMPLES][3];
+static uint8_t samples[SAMPLES * 3 + 1];   // one more: a sample is read as four bytes
 static int32_t first_t;   // the second of sample 0
 
 static void put_sample(uint16_t i, int32_t t, int16_t az, int16_t el)
 {
     if (i == 0) first_t = t;
     const uint32_t v = (uint32_t)az | (uint32_t)(el + 900) << 12 | (uint32_t)(first_t + 10 * i - t) << 23;
-    samples[i][0] = (uint8_t)v;
-    samples[i][1] = (uint8_t)(v >> 8);
-    samples[i][2] = (uint8_t)(v >> 16);
+    uint8_t* b = samples + 3 * i;
+    b[0] = (uint8_t)v;
+    b[1] = (uint8_t)(v >> 8);
+    b[2] = (uint8_t)(v >> 16);
 }
 
 static void sample_at(const void*, uint16_t i, rot_sample* out)
 {
-    const uint8_t* b = samples[i];
-    const uint32_t v = b[0] | (uint32_t)b[1] << 8 | (uint32_t)b[2] << 16;
+    uint32_t v;
+    __builtin_memcpy(&v, samples + 3 * i, 4);
+    v &= 0xFFFFFF;
     out->az = (int16_t)(v & 0xFFF);
     out->el = (int16_t)((v >> 12 & 0x7FF) - 900);
     out->t = first_t + 10 * i - (int32_t)(v >> 23);
