@@ -4,7 +4,8 @@
 #       [-DPELLUMAR_REPORT=PELLUMAR.report]
 # SINTROVA_KEPT comes from the driver's resident report, SEREXT_KEPT from
 # the end of the extension's resident part in its link map, PELLUMAR_KEPT
-# from the predictor's size check. A field left unfilled, or a character
+# and PELLUMAR_ROTOR_KEPT (with a rotor port) from the predictor's size
+# check. A field left unfilled, or a character
 # the package's texts may not hold, fails.
 file(READ "${IN}" text)
 
@@ -32,9 +33,13 @@ if(PELLUMAR_REPORT)
         message(FATAL_ERROR "${PELLUMAR_REPORT}: no kept size")
     endif()
     set(PELLUMAR_KEPT "${CMAKE_MATCH_1} bytes (${CMAKE_MATCH_2} paragraphs)")
+    if(NOT kept MATCHES "with the rotor output ([0-9]+) bytes \\(([0-9]+) paragraphs\\)")
+        message(FATAL_ERROR "${PELLUMAR_REPORT}: no kept size with the rotor output")
+    endif()
+    set(PELLUMAR_ROTOR_KEPT "${CMAKE_MATCH_1} bytes (${CMAKE_MATCH_2} paragraphs)")
 endif()
 
-foreach(field SINTROVA_KEPT SEREXT_KEPT PELLUMAR_KEPT)
+foreach(field SINTROVA_KEPT SEREXT_KEPT PELLUMAR_KEPT PELLUMAR_ROTOR_KEPT)
     if(DEFINED ${field})
         string(REPLACE "@${field}@" "${${field}}" text "${text}")
     endif()
