@@ -13,7 +13,6 @@ enum : uint16_t { SAMPLES = 200, SAMPLE_STEP = 182, SAMPLES_A_SHARE = 4, LOOK_EV
 // More than this between two shares is a clock set forward (a minute).
 enum : uint32_t { JUMP_TICKS = 1092 };
 static rot_planner planner;
-static rot_follow follow;
 static rot_link line;
 
 static constexpr double TICKS_PER_SEC = TICKS_PER_MIN / 60.0;
@@ -38,7 +37,14 @@ static uint32_t next_second(int32_t p)
 static_assert((double)SAMPLE_STEP / TICKS_PER_SEC < 10.0 &&
                   (SAMPLES - 1) * (10.0 - (double)SAMPLE_STEP / TICKS_PER_SEC) < 0.99,
               "sample i lies 10 i or 10 i - 1 seconds after the first");
-static uint8_t samples[SAMPLES * 3 + 1];   // one more: a sample is read as four bytes
+// The samples serve the sampling and the planning, the follower the pass
+// planned from them: the two never live at once, so they share the room.
+static union {
+    uint8_t samples[SAMPLES * 3 + 1];   // one more: a sample is read as four bytes
+    rot_follow follow;
+} room;
+static uint8_t* const samples = room.samples;
+static rot_follow& follow = room.follow;
 static int32_t first_t;   // the second of sample 0
 
 static void put_sample(uint16_t i, int32_t t, int16_t az, int16_t el)
