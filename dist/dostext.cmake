@@ -4,8 +4,9 @@
 #       [-DPELLUMAR_REPORT=PELLUMAR.report]
 # SINTROVA_KEPT comes from the driver's resident report, SEREXT_KEPT from
 # the end of the extension's resident part in its link map, PELLUMAR_KEPT
-# from the predictor's size check; the marks of make bench's figures go. A
-# field left unfilled, or a character
+# and PELLUMAR_ROTOR_KEPT (with a rotor port) from the predictor's size
+# check; the marks of make bench's figures go. A field left unfilled, or a
+# character
 # the package's texts may not hold, fails.
 file(READ "${IN}" text)
 
@@ -33,13 +34,17 @@ if(PELLUMAR_REPORT)
         message(FATAL_ERROR "${PELLUMAR_REPORT}: no kept size")
     endif()
     set(PELLUMAR_KEPT "${CMAKE_MATCH_1} bytes (${CMAKE_MATCH_2} paragraphs)")
+    if(NOT kept MATCHES "with the rotor output ([0-9]+) bytes \\(([0-9]+) paragraphs\\)")
+        message(FATAL_ERROR "${PELLUMAR_REPORT}: no kept size with the rotor output")
+    endif()
+    set(PELLUMAR_ROTOR_KEPT "${CMAKE_MATCH_1} bytes (${CMAKE_MATCH_2} paragraphs)")
 endif()
 
 # The marks between which make bench writes its figures are the sources'
 # own, not the package's.
 string(REGEX REPLACE "<!-- [^\n]* -->\n" "" text "${text}")
 
-foreach(field SINTROVA_KEPT SEREXT_KEPT PELLUMAR_KEPT)
+foreach(field SINTROVA_KEPT SEREXT_KEPT PELLUMAR_KEPT PELLUMAR_ROTOR_KEPT)
     if(DEFINED ${field})
         string(REPLACE "@${field}@" "${${field}}" text "${text}")
     endif()

@@ -1,6 +1,7 @@
 // Split Julian dates and Greenwich mean sidereal time.
 #include "orbit/time.h"
 #include "platform/fmath.h"
+#include "platform/part.h"
 
 static const double two_pi = 6.283185307179586;
 
@@ -21,7 +22,8 @@ jdate jd_from_civil(int32_t y, int32_t mo, int32_t d, int32_t h, int32_t mi, dou
     return normal((double)days + 1721013.5, ((double)(h * 60 + mi) + s / 60.0) / 1440.0);
 }
 
-jdate tle_epoch(const tle* t)
+// Only a program's start-up turns an element set's epoch into a date.
+TRANSIENT jdate tle_epoch(const tle* t)
 {
     jdate jan1 = jd_from_civil(t->epoch_year, 1, 1, 0, 0, 0.0);
     double whole = fm_floor(t->epoch_day);

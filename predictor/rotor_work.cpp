@@ -3,6 +3,7 @@
 #include "predictor/track.h"
 #include "rotor/angles.h"
 #include "rotor/link.h"
+#include "platform/part.h"
 
 rot_settings pm_rot;
 pm_rotor_state pm_rs;
@@ -11,12 +12,10 @@ pm_rotor_state pm_rs;
 enum : uint16_t { SAMPLES = 200, SAMPLE_STEP = 182, SAMPLES_A_SHARE = 4, LOOK_EVERY = 10, QUERY_EVERY = 10 };
 // More than this between two shares is a clock set forward (a minute).
 enum : uint32_t { JUMP_TICKS = 1092 };
-static rot_sample samples[SAMPLES];
 static rot_planner planner;
-static rot_follow follow;
 static rot_link line;
 
-static const double TICKS_PER_SEC = TICKS_PER_MIN / 60.0;
+static constexpr double TICKS_PER_SEC = TICKS_PER_MIN / 60.0;
 
 static int32_t secs(int32_t p) { return (int32_t)((double)p / TICKS_PER_SEC); }
 // The first tick of second s + 1.
@@ -26,6 +25,46 @@ static uint32_t next_second(int32_t p)
     int32_t q = (int32_t)((double)s * TICKS_PER_SEC);
     while (secs(q) < s) ++q;
     return (uint32_t)(q > p ? q : p + 1);
+}
+
+// The samples packed in three bytes each, the planner reading them through
+// sample_at: the azimuth (0..3599) in the low 12 bits, the elevation plus
+// 900 (0..1800) in the next 11, and in the top bit how much sample i's
+// second lies short of the first's plus 10 i. Samples are SAMPLE_STEP
+// ticks apart, so sample i lies 182 i / 18.2065 s (i times 9.9964) after
+// the first: in whole seconds of the clock 10 i or 10 i - 1, up to the
+// last sample (the assertion), whatever the first's fraction of a second.
+static_assert((double)SAMPLE_STEP / TICKS_PER_SEC < 10.0 &&
+                  (SAMPLES - 1) * (10.0 - (double)SAMPLE_STEP / TICKS_PER_SEC) < 0.99,
+              "sample i lies 10 i or 10 i - 1 seconds after the first");
+// The samples serve the sampling and the planning, the follower the pass
+// planned from them: the two never live at once, so they share the room.
+static union {
+    uint8_t samples[SAMPLES * 3 + 1];   // one more: a sample is read as four bytes
+    rot_follow follow;
+} room;
+static uint8_t* const samples = room.samples;
+static rot_follow& follow = room.follow;
+static int32_t first_t;   // the second of sample 0
+
+static void put_sample(uint16_t i, int32_t t, int16_t az, int16_t el)
+{
+    if (i == 0) first_t = t;
+    const uint32_t v = (uint32_t)az | (uint32_t)(el + 900) << 12 | (uint32_t)(first_t + 10 * i - t) << 23;
+    uint8_t* b = samples + 3 * i;
+    b[0] = (uint8_t)v;
+    b[1] = (uint8_t)(v >> 8);
+    b[2] = (uint8_t)(v >> 16);
+}
+
+static void sample_at(const void*, uint16_t i, rot_sample* out)
+{
+    uint32_t v;
+    __builtin_memcpy(&v, samples + 3 * i, 4);
+    v &= 0xFFFFFF;
+    out->az = (int16_t)(v & 0xFFF);
+    out->el = (int16_t)((v >> 12 & 0x7FF) - 900);
+    out->t = first_t + 10 * i - (int32_t)(v >> 23);
 }
 
 // The satellite's sky direction at tick p, tenths of a degree.
@@ -38,7 +77,8 @@ static bool direction(int32_t p, int16_t* az, int16_t* el)
     return true;
 }
 
-void pm_rotor_start(uint32_t count)
+// Called by the installer alone.
+TRANSIENT void pm_rotor_start(uint32_t count)
 {
     pm_rs.phase = PR_WATCH;
     pm_rs.looks = LOOK_EVERY;   // look at once
@@ -73,29 +113,29 @@ static void watch(int32_t p, int32_t t)
 static void sample()
 {
     const rot_config& c = pm_rot.cfg;
+    int16_t az, el;   // of the last sample taken
     for (uint16_t k = 0; k < SAMPLES_A_SHARE; ++k) {
-        rot_sample& x = samples[pm_rs.n];
-        if (!direction(pm_rs.next_p, &x.az, &x.el)) {
+        if (!direction(pm_rs.next_p, &az, &el)) {
             pm_rs.phase = PR_FAULT;
             return;
         }
-        x.t = secs(pm_rs.next_p);
+        put_sample(pm_rs.n, secs(pm_rs.next_p), az, el);
         pm_rs.next_p += SAMPLE_STEP;
         ++pm_rs.n;
-        if (x.el >= c.point_el) pm_rs.up = 1;
-        const bool set = pm_rs.up && x.el < c.point_el;
+        if (el >= c.point_el) pm_rs.up = 1;
+        const bool set = pm_rs.up && el < c.point_el;
         if (set || pm_rs.n == SAMPLES) break;
     }
-    const rot_sample& last = samples[pm_rs.n - 1];
-    if (pm_rs.n < SAMPLES && !(pm_rs.up && last.el < c.point_el)) return;
+    if (pm_rs.n < SAMPLES && !(pm_rs.up && el < c.point_el)) return;
     // The plan starts from where the rotor said it stands, else from its
     // parking position (or its start).
-    int16_t az = c.park ? c.park_az : 0, el = c.park ? c.park_el : 0;
+    az = c.park ? c.park_az : 0;
+    el = c.park ? c.park_el : 0;
     if (line.seen) {
         az = line.seen_az;
         el = line.seen_el;
     }
-    pm_rs.phase = rot_plan_begin(&planner, &c, samples, pm_rs.n, az, el) ? PR_WATCH : PR_PLAN;
+    pm_rs.phase = rot_plan_begin_from(&planner, &c, {sample_at, nullptr}, pm_rs.n, az, el) ? PR_WATCH : PR_PLAN;
 }
 
 void pm_after_work(uint32_t count)

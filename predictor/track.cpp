@@ -3,6 +3,7 @@
 // save and restore. No DOS call: the time comes from the BIOS count alone.
 #include "predictor/track.h"
 #include "orbit/time.h"
+#include "platform/part.h"
 
 pm_state pm;
 pm_table* volatile pm_live;
@@ -30,7 +31,8 @@ static void drop(uint32_t count)
     pm.watch_at = count;
 }
 
-void pm_start(int32_t y, int32_t mo, int32_t d, uint32_t count, double offset_min)
+// Called by the installer alone.
+TRANSIENT void pm_start(int32_t y, int32_t mo, int32_t d, uint32_t count, double offset_min)
 {
     pm.trim_min = offset_min;
     set_day(y, mo, d);

@@ -1,4 +1,5 @@
 #include "rotor/codec.h"
+#include "platform/part.h"
 
 static int16_t clamp16(int16_t v, int16_t lo, int16_t hi)
 {
@@ -8,14 +9,10 @@ static int16_t clamp16(int16_t v, int16_t lo, int16_t hi)
 // v >= 0 as decimal, at least `width` digits; returns the digits written.
 static uint16_t put_dec(char* out, uint16_t v, uint16_t width)
 {
-    char tmp[6];
-    uint16_t n = 0;
-    do {
-        tmp[n++] = (char)('0' + v % 10);
-        v /= 10;
-    } while (v);
-    while (n < width) tmp[n++] = '0';
-    for (uint16_t i = 0; i < n; i++) out[i] = tmp[n - 1 - i];
+    uint16_t n = 1;
+    for (uint16_t x = v; x >= 10; x /= 10) n++;
+    if (n < width) n = width;
+    for (uint16_t i = n; i > 0; v /= 10) out[--i] = (char)('0' + v % 10);
     return n;
 }
 
@@ -69,17 +66,6 @@ uint16_t rot_query_text(uint8_t proto, char* out)
     return put_str(out, proto == ROT_GS232 ? "C2\r" : "AZ EL\n");
 }
 
-// Reads exactly `ndig` digits at *p; returns the value or -1.
-static int32_t get_fixed(const char*& p, const char* end, int ndig)
-{
-    int32_t v = 0;
-    for (int i = 0; i < ndig; i++, p++) {
-        if (p >= end || *p < '0' || *p > '9') return -1;
-        v = v * 10 + (*p - '0');
-    }
-    return v;
-}
-
 static int get_lit(const char*& p, const char* end, const char* s)
 {
     for (; *s; s++, p++)
@@ -87,22 +73,32 @@ static int get_lit(const char*& p, const char* end, const char* s)
     return 1;
 }
 
-// "d.d" with 1 to 3 whole digits and one decimal, an optional minus sign;
-// returns 1 and the tenths in *v.
-static int get_tenths(const char*& p, const char* end, int32_t* v)
+static int is_digit(const char* p, const char* end)
 {
-    int neg = p < end && *p == '-';
-    if (neg) p++;
+    return p < end && *p >= '0' && *p <= '9';
+}
+
+// One angle of an answer, in tenths: GS-232's exactly three whole digits,
+// Easycomm's "d.d" with 1 to 3 whole digits, one decimal and an optional
+// minus sign. Returns 1 and the tenths in *v.
+static int get_angle(const char*& p, const char* end, uint8_t gs, int32_t* v)
+{
+    const int neg = !gs && p < end && *p == '-';
+    p += neg;
     int32_t w = 0;
     int nd = 0;
-    while (p < end && *p >= '0' && *p <= '9' && nd < 4) {
+    while (is_digit(p, end) && nd < 4) {
         w = w * 10 + (*p++ - '0');
         nd++;
     }
-    if (nd < 1 || nd > 3 || p >= end || *p++ != '.') return 0;
-    int32_t f = get_fixed(p, end, 1);
-    if (f < 0) return 0;
-    *v = neg ? -(w * 10 + f) : w * 10 + f;
+    w *= 10;
+    if (gs) {
+        if (nd != 3) return 0;
+    } else {
+        if (nd < 1 || nd > 3 || p >= end || *p++ != '.' || !is_digit(p, end)) return 0;
+        w += *p++ - '0';
+    }
+    *v = neg ? -w : w;
     return 1;
 }
 
@@ -110,27 +106,19 @@ int rot_parse_position(uint8_t proto, const char* line, uint16_t len, int16_t* a
 {
     const char* p = line;
     const char* end = line + len;
+    const uint8_t gs = proto == ROT_GS232;
     int32_t a, e;
-    if (proto == ROT_GS232) {
-        if (!get_lit(p, end, "AZ=")) return 0;
-        a = get_fixed(p, end, 3);
-        if (a < 0 || !get_lit(p, end, "  EL=")) return 0;
-        e = get_fixed(p, end, 3);
-        if (e < 0) return 0;
-        a *= 10;
-        e *= 10;
-    } else {
-        if (!get_lit(p, end, "AZ") || !get_tenths(p, end, &a) || !get_lit(p, end, " EL") ||
-            !get_tenths(p, end, &e))
-            return 0;
-    }
+    if (!get_lit(p, end, gs ? "AZ=" : "AZ") || !get_angle(p, end, gs, &a) ||
+        !get_lit(p, end, gs ? "  EL=" : " EL") || !get_angle(p, end, gs, &e))
+        return 0;
     if (p != end || a < 0 || a > 4500 || e < -100 || e > 1800) return 0;
     *az = (int16_t)a;
     *el = (int16_t)e;
     return 1;
 }
 
-void rot_lines_reset(rot_lines* l)
+// Only a line's start resets it.
+TRANSIENT void rot_lines_reset(rot_lines* l)
 {
     l->len = 0;
     l->over = 0;

@@ -25,20 +25,19 @@ static uint16_t owe(rot_follow* f, const rot_config* c, int16_t az, int16_t el)
             return 0;
         }
     }
-    char t[ROT_TEXT_MAX];
-    uint16_t n = rot_point_text(c->proto, az, el, t);
+    // The text is built in place: with nothing owed (len 0) it is not read.
+    uint16_t n = rot_point_text(c->proto, az, el, f->text);
     if (f->have_sent) {
         // the same text again (GS-232 rounds to whole degrees) moves nothing
         char last[ROT_TEXT_MAX];
         uint16_t m = rot_point_text(c->proto, f->sent_az, f->sent_el, last);
         uint16_t i = 0;
-        while (i < n && i < m && t[i] == last[i]) i++;
+        while (i < n && i < m && f->text[i] == last[i]) i++;
         if (i == n && n == m) {
             f->len = 0;
             return 0;
         }
     }
-    for (uint16_t i = 0; i < n; i++) f->text[i] = t[i];
     f->want_az = az;
     f->want_el = el;
     f->len = n;

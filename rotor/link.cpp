@@ -1,7 +1,9 @@
 #include "rotor/link.h"
 #include "serial/serial.h"
+#include "platform/part.h"
 
-void rot_link_start(rot_link* l, int16_t port, uint16_t query_every)
+// A program starts its line before it goes resident.
+TRANSIENT void rot_link_start(rot_link* l, int16_t port, uint16_t query_every)
 {
     l->port = port;
     l->query_every = query_every;

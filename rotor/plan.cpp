@@ -53,29 +53,38 @@ static int16_t step_toward(int16_t pos, int16_t to, int32_t step)
 // it loses the satellite, not for how far it looks away meanwhile.
 static const uint32_t LOST = (300 / 4) * (300 / 4);
 
+static rot_sample at(const rot_planner* pl, uint16_t i)
+{
+    rot_sample x;
+    pl->src.at(pl->src.data, i, &x);
+    return x;
+}
+
 static uint32_t simulate(const rot_planner* pl, const rot_plan* p)
 {
     const rot_config* c = pl->cfg;
-    const rot_sample* s = pl->s;
     int16_t ra = pl->start_az, re = pl->start_el;
     int32_t pre = (int32_t)c->speed * c->pre_s;
     ra = step_toward(ra, p->first_az, pre);
     re = step_toward(re, p->first_el, pre);
     int32_t u = p->az0;
     uint32_t cost = 0;
+    rot_sample prev = {};
     for (uint16_t i = pl->first; i <= pl->last; i++) {
+        const rot_sample x = at(pl, i);
         if (i > pl->first) {
-            u += ang_diff(s[i].az, s[i - 1].az);
+            u += ang_diff(x.az, prev.az);
             int16_t ta, te;
-            rot_target(p, c, s[i].t, u, s[i].el, &ta, &te);
-            int32_t step = (int32_t)c->speed * (s[i].t - s[i - 1].t);
+            rot_target(p, c, x.t, u, x.el, &ta, &te);
+            int32_t step = (int32_t)c->speed * (x.t - prev.t);
             ra = step_toward(ra, ta, step);
             re = step_toward(re, te, step);
         }
         int16_t az, el;
         rot_sky(ra, re, &az, &el);
-        uint32_t e2 = ang_err2(az, el, s[i].az, s[i].el);
+        uint32_t e2 = ang_err2(az, el, x.az, x.el);
         cost += e2 < LOST ? e2 : LOST;
+        prev = x;
     }
     return cost;
 }
@@ -83,8 +92,13 @@ static uint32_t simulate(const rot_planner* pl, const rot_plan* p)
 // The unwrapped azimuth at sample j.
 static int32_t unwrapped_at(const rot_planner* pl, uint16_t j)
 {
-    int32_t u = pl->s[pl->first].az;
-    for (uint16_t i = pl->first + 1; i <= j; i++) u += ang_diff(pl->s[i].az, pl->s[i - 1].az);
+    int16_t last = at(pl, pl->first).az;
+    int32_t u = last;
+    for (uint16_t i = pl->first + 1; i <= j; i++) {
+        const int16_t az = at(pl, i).az;
+        u += ang_diff(az, last);
+        last = az;
+    }
     return u;
 }
 
@@ -114,40 +128,56 @@ static int16_t overtop_shift(const rot_planner* pl, int16_t shift0, int32_t u)
     return best;
 }
 
+static void array_at(const void* data, uint16_t i, rot_sample* out)
+{
+    *out = static_cast<const rot_sample*>(data)[i];
+}
+
 int rot_plan_begin(rot_planner* pl, const rot_config* c, const rot_sample* s, uint16_t n,
                    int16_t rotor_az, int16_t rotor_el)
 {
+    return rot_plan_begin_from(pl, c, {array_at, s}, n, rotor_az, rotor_el);
+}
+
+int rot_plan_begin_from(rot_planner* pl, const rot_config* c, rot_source src, uint16_t n,
+                        int16_t rotor_az, int16_t rotor_el)
+{
     pl->cfg = c;
-    pl->s = s;
+    pl->src = src;
     pl->start_az = rotor_az;
     pl->start_el = rotor_el;
     pl->cand = 0;
     uint16_t first = n, last = 0;
     for (uint16_t i = 0; i < n; i++)
-        if (s[i].el >= c->point_el) {
+        if (at(pl, i).el >= c->point_el) {
             if (first == n) first = i;
             last = i;
         }
     if (first == n) return 1;
     pl->first = first;
     pl->last = last;
-    int32_t u = s[first].az;
+    const rot_sample rise = at(pl, first);
+    pl->first_s_el = rise.el;
+    int32_t u = rise.az;
+    int16_t prev = rise.az;
     pl->lo = pl->hi = u;
     for (uint16_t i = first + 1; i <= last; i++) {
-        u += ang_diff(s[i].az, s[i - 1].az);
+        const int16_t az = at(pl, i).az;
+        u += ang_diff(az, prev);
+        prev = az;
         if (u < pl->lo) pl->lo = u;
         if (u > pl->hi) pl->hi = u;
     }
     rot_plan* b = &pl->best;
-    b->rise_t = s[first].t;
-    b->set_t = s[last].t;
+    b->rise_t = rise.t;
+    b->set_t = at(pl, last).t;
     b->pre_t = b->rise_t - c->pre_s;
-    b->az0 = s[first].az;
+    b->az0 = rise.az;
     b->cost = 0xFFFFFFFFu;
     b->split_t = b->set_t + 1;
     b->seg[0].shift = b->seg[1].shift = 0;
     b->kind = ROT_PLAN_HELD;
-    rot_target(b, c, b->rise_t, b->az0, s[first].el, &b->first_az, &b->first_el);
+    rot_target(b, c, b->rise_t, b->az0, rise.el, &b->first_az, &b->first_el);
     return 0;
 }
 
@@ -170,7 +200,7 @@ int rot_plan_step(rot_planner* pl)
             uint16_t m = rel % ROT_SPLITS, kind = rel / ROT_SPLITS;
             uint16_t j = (uint16_t)(pl->first + (uint32_t)(m + 1) * (pl->last - pl->first) / (ROT_SPLITS + 1));
             if (j <= pl->first) continue;
-            p.split_t = pl->s[j].t;
+            p.split_t = at(pl, j).t;
             if (kind == 0) {
                 if (!c->flip) continue;
                 p.seg[1].shift = overtop_shift(pl, shift0, unwrapped_at(pl, j));
@@ -182,7 +212,7 @@ int rot_plan_step(rot_planner* pl)
                 p.kind = ROT_PLAN_TURN;
             }
         }
-        rot_target(&p, c, p.rise_t, p.az0, pl->s[pl->first].el, &p.first_az, &p.first_el);
+        rot_target(&p, c, p.rise_t, p.az0, pl->first_s_el, &p.first_az, &p.first_el);
         p.cost = simulate(pl, &p);
         if (p.cost < pl->best.cost) pl->best = p;
         return pl->cand < CANDIDATES;

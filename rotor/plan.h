@@ -75,11 +75,19 @@ void rot_target(const rot_plan* p, const rot_config* c, int32_t t, int32_t u, in
 // The sky direction a rotor position points at.
 void rot_sky(int16_t raz, int16_t rel, int16_t* az, int16_t* el);
 
+// Where the planner reads the pass: sample i into *out. A program may keep
+// its samples packed and unpack one at a time.
+struct rot_source {
+    void (*at)(const void* data, uint16_t i, rot_sample* out);
+    const void* data;
+};
+
 // Planning in bounded steps, one candidate each, so that the predictor can
 // plan between its deliveries.
 struct rot_planner {
     const rot_config* cfg;
-    const rot_sample* s;
+    rot_source src;
+    int16_t first_s_el;            // the sky elevation at the rise
     uint16_t first, last;          // the stretch at or above point_el
     int32_t lo, hi;                // its unwrapped azimuth's extremes
     int16_t start_az, start_el;    // where the rotor stands
@@ -93,6 +101,9 @@ enum : uint16_t { ROT_SPLITS = 15 };
 // the pointing elevation.
 int rot_plan_begin(rot_planner* pl, const rot_config* c, const rot_sample* s, uint16_t n,
                    int16_t rotor_az, int16_t rotor_el);
+// The same for samples read through src.
+int rot_plan_begin_from(rot_planner* pl, const rot_config* c, rot_source src, uint16_t n,
+                        int16_t rotor_az, int16_t rotor_el);
 // Simulates the next candidate; returns 1 while candidates remain, 0 once
 // pl->best is the plan.
 int rot_plan_step(rot_planner* pl);

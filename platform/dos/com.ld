@@ -52,16 +52,18 @@ SECTIONS
         . = . + RESERVE_STACK;
     }
     __stack_top = .;
+    /* A function marked TRANSIENT in a source of the optional part has
+       both prefixes: it is transient all the same. */
     .transient : {
-        *(.transient.text .transient.text.*)
-        *(.transient.rodata .transient.rodata.*)
-        *(.transient.data .transient.data.*)
+        *(.transient.text .transient.text.* .optional.transient.text.*)
+        *(.transient.rodata .transient.rodata.* .optional.transient.rodata.*)
+        *(.transient.data .transient.data.* .optional.transient.data.*)
         . = ALIGN(2);
     }
     __file_end = .;
     .tbss (NOLOAD) : {
         __tbss_start = .;
-        *(.transient.bss .transient.bss.*)
+        *(.transient.bss .transient.bss.* .optional.transient.bss.*)
         __tbss_end = .;
     }
     /* Nothing allocates, so the heap reserve lies above the stack top with
