@@ -123,7 +123,7 @@ const std::vector<Row> ROWS = {
     {"phase 0: band 2 computed, shown, sent", [](const PathResult& r) { return of(r, {Kind::phase0}); }, false},
     {"phase 20: band 1 computed and sent", [](const PathResult& r) { return of(r, {Kind::phase20}); }, false},
     {"command 19h between cycles (and phase 0)", [](const PathResult& r) { return command(r, "CMD19"); }, false},
-    {"command 19h for band 1, shown, between cycles (and phase 0)",
+    {"command 19h, ten digits for band 1, shown, between cycles (and phase 0)",
      [](const PathResult& r) { return command(r, "CMD19B1"); }, false},
     {"command 13h, a tuning step, between cycles (and phase 0)",
      [](const PathResult& r) { return command(r, "CMD13"); }, false},

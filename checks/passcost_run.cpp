@@ -210,11 +210,12 @@ PathResult run_path(bool coprocessor, const Options& o)
     };
     for (const auto& [name, args] : cmds) s.line("PASSCOST CMD 3 " + wait + " " + args + " > " + name + ".OUT");
     // A base frequency for band 1, the band shown: band 1 computed, then
-    // band 2 in phase 0.
+    // band 2 in phase 0. Ten digits (a 23 cm uplink), the most a text, a
+    // field of the display and a frequency command hold.
     s.line("PROBE CALL 18");
     s.line("PROBE WAIT 2");
-    s.line("PASSCOST CMD 3 " + wait + " 19 09 145990000 > CMD19B1.OUT");
-    s.line("PASSCOST CMDLOG 1 " + wait + " 19 09 145990000 > PROFILE.OUT");
+    s.line("PASSCOST CMD 3 " + wait + " 19 0A 1269000000 > CMD19B1.OUT");
+    s.line("PASSCOST CMDLOG 1 " + wait + " 19 0A 1269000000 > PROFILE.OUT");
     s.line("PROBE CALL 18");
     s.line("PROBE WAIT 2");
     const std::vector<std::pair<int, std::string>> svc = {

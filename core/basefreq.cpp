@@ -12,6 +12,9 @@ bool base_ok(uint32_t hz, uint32_t if_hz, int32_t if_offset)
     // sent for hz: the IF plus the distance from that base. The IF is a
     // frequency, unsigned: one of 2^31 Hz or more is no negative number.
     const uint32_t base0 = (uint32_t)if_offset + if_hz;
-    const int64_t sent = (int64_t)hz - base0 + if_hz;
-    return sent >= 0 && sent <= 0xFFFFFFFF && clear_of_ends((uint32_t)sent);
+    // hz + if_hz - base0 taken whole: a carry out of hz + if_hz must be
+    // borrowed back by base0, and without one nothing may be borrowed.
+    const uint32_t up = hz + if_hz;
+    if (up < hz ? up >= base0 : up < base0) return false;
+    return clear_of_ends(up - base0);
 }
