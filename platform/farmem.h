@@ -49,9 +49,35 @@ inline void far_wr16_past(const FarAddr* base, uint16_t n, uint16_t v)
                  : "m"(*base), "ri"(n), "r"(v)
                  : "memory", "cc");
 }
+// A string move with the source in FS, in dwords and then the bytes left
+// over. The offsets are 16-bit, so a block that runs up to or past the end
+// of its segment wraps to the segment's start, as byte accesses in real
+// mode do: such a block (which a dword access at the segment's end would
+// fault on) moves byte by byte. The serial extension copies every block
+// write with it from inside the driver's timer interrupt: in place, one
+// statement, so that the compiler saves no more registers than the move
+// needs.
+[[gnu::always_inline]] inline void far_read(void* dst, FarAddr src, uint16_t n)
+{
+    uint16_t s = src.off, d = (uint16_t)(uint32_t)dst, c = n, seg = src.seg;
+    asm volatile("movw %w3, %%fs\n\t"
+                 "movw %%si, %w3\n\t"
+                 "addw %%cx, %w3\n\t"
+                 "jc 1f\n\t"
+                 "movw %%cx, %w3\n\t"
+                 "shrw $2, %%cx\n\t"
+                 "rep movsl %%fs:(%%si), %%es:(%%di)\n\t"
+                 "andw $3, %w3\n\t"
+                 "movw %w3, %%cx\n"
+                 "1:\trep movsb %%fs:(%%si), %%es:(%%di)"
+                 : "+S"(s), "+D"(d), "+c"(c), "+d"(seg)
+                 :
+                 : "memory", "cc");
+}
 #else
 uint8_t  far_rd8(FarAddr a);
 void far_wr16(FarAddr a, uint16_t v);
+void far_read(void* dst, FarAddr src, uint16_t n);
 inline void far_wr16_past(const FarAddr* base, uint16_t n, uint16_t v) { far_wr16(far_add(*base, n), v); }
 #endif
 uint16_t far_rd16(FarAddr a);
@@ -62,7 +88,6 @@ void far_wr32(FarAddr a, uint32_t v);
 // Block copies between our own memory and far memory, `n` bytes. far_write
 // has a C name: the resident report counts what it pushes by name.
 extern "C" void far_write(FarAddr dst, const void* src, uint16_t n);
-void far_read(void* dst, FarAddr src, uint16_t n);
 
 // Segment of the running program (code, data and stack share it).
 uint16_t my_segment();

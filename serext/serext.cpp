@@ -170,13 +170,16 @@ static void peek(IsrFrame* f) { f->ax = ring_used(rx) ? hilo(1, rx.buf[rx.tail])
 // Accepted; no option changes how the port runs.
 static void option(IsrFrame*) {}
 
-// A block that runs round the transmit ring's end, in two moves. Apart, so
-// that the usual block, one move, costs no saved registers.
+// A block that runs round the transmit ring's end, in two moves of one
+// copy routine. Apart, so that the usual block, one move in place, costs
+// no saved registers.
+[[gnu::noinline]] static void move_in(uint8_t* dst, FarAddr src, uint16_t n) { far_read(dst, src, n); }
+
 [[gnu::noinline]] static void write_round(uint16_t head, FarAddr src, uint16_t n)
 {
     const uint16_t first = (uint16_t)(SX_RING - head);
-    far_read(tx.buf + head, src, first);
-    far_read(tx.buf, far_add(src, first), (uint16_t)(n - first));
+    move_in(tx.buf + head, src, first);
+    move_in(tx.buf, far_add(src, first), (uint16_t)(n - first));
 }
 
 // As much of the block as the ring has room for, in order; CX tells how

@@ -37,8 +37,10 @@ foreach(prog SINCMD SINTROVA SEREXT PARTNER PROBE)
     add_dependencies(sincmd_emu_test ${prog}_com)
 endforeach()
 
-# The hotkeys pressed into DOSBox's window (Xvfb, xdotool).
-sintrova_test(keys_emu_test SOURCES emu/keys_test.cpp LIBS bench_host)
+# The hotkeys pressed into DOSBox's window (Xvfb, xdotool), one scenario at
+# a time: under a full parallel run, a DOSBox beside another scenario's X
+# server has found no display.
+sintrova_test(keys_emu_test SOURCES emu/keys_test.cpp LIBS bench_host PROPERTIES RESOURCE_LOCK xvfb)
 foreach(prog KEYHOOK KEYLOG SPY64 SINTROVA SEREXT PARTNER PROBE PELLUMAR SETCLOCK)
     add_dependencies(keys_emu_test ${prog}_com)
 endforeach()
