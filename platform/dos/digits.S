@@ -21,6 +21,11 @@
     testl %eax, %eax
     jz \none
 .endm
+// One place above the number: SI into it, and the fill for the next one.
+.macro ABOVE at
+    movw %si, %fs:\at(%di)
+    movw %bx, %si
+.endm
     .globl far_fields
 far_fields:
     pushw %bx
@@ -63,22 +68,14 @@ far_fields:
     jmp 20f
     // The places above the number: the first takes the lead, the others
     // the fill.
-11: movw %si, %fs:-2(%di)
-    movw %bx, %si
-12: movw %si, %fs:-4(%di)
-    movw %bx, %si
-13: movw %si, %fs:-8(%di)
-    movw %bx, %si
-14: movw %si, %fs:-10(%di)
-    movw %bx, %si
-15: movw %si, %fs:-12(%di)
-    movw %bx, %si
-16: movw %si, %fs:-16(%di)
-    movw %bx, %si
-17: movw %si, %fs:-18(%di)
-    movw %bx, %si
-18: movw %si, %fs:-20(%di)
-    movw %bx, %si
+11: ABOVE -2
+12: ABOVE -4
+13: ABOVE -8
+14: ABOVE -10
+15: ABOVE -12
+16: ABOVE -16
+17: ABOVE -18
+18: ABOVE -20
 19: movw %si, %fs:-22(%di)
 20: movw %ds:6(%bp), %dx
     addw $8, %bp
