@@ -53,13 +53,12 @@ const std::map<std::string, int> ASM_FRAMES = {
 // What inline assembly in compiled functions pushes beyond the frame the
 // compiler reports: the extended-error calls keep the record's address,
 // EBP, DS and ES (and DS only for 5D0Ah) and take DOS's interrupt frame;
-// the block copy to far memory keeps ES; the serial block call keeps EBP,
+// the serial block call keeps EBP,
 // DS and ES, passes DS on to ES and takes the interrupt's frame.
 const std::map<std::string, int> INLINE_ASM_PUSHES = {
     {"int14_block", 4 + 2 + 2 + 2 + 6},
     {"dos_xerror_get", 2 + 4 + 2 + 2 + 6},
     {"dos_xerror_set", 4 + 2 + 6},
-    {"far_write", 2},
 };
 // The hooks' pushes on the stack they are entered on (resident/platform/dos/hooks.S):
 // interrupt frame 6, pushal 32, DS ES FS GS 8, then pushf 2 and a far call

@@ -11,10 +11,6 @@ bool base_ok(uint32_t hz, uint32_t if_hz, int32_t if_offset)
     // frequency back, and with it the true frequency the transceiver is
     // sent for hz: the IF plus the distance from that base. The IF is a
     // frequency, unsigned: one of 2^31 Hz or more is no negative number.
-    const uint32_t base0 = (uint32_t)if_offset + if_hz;
-    // hz + if_hz - base0 taken whole: a carry out of hz + if_hz must be
-    // borrowed back by base0, and without one nothing may be borrowed.
-    const uint32_t up = hz + if_hz;
-    if (up < hz ? up >= base0 : up < base0) return false;
-    return clear_of_ends(up - base0);
+    uint32_t sent;
+    return whole_sum(hz, if_hz, (uint32_t)if_offset + if_hz, &sent) && clear_of_ends(sent);
 }

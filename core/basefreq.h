@@ -12,6 +12,17 @@ enum : uint32_t { SHIFT_ROOM = 65536u };
 // More than SHIFT_ROOM from both ends: 65,537 to 4,294,901,759 Hz.
 inline bool clear_of_ends(uint32_t f) { return f - (SHIFT_ROOM + 1u) <= 0xFFFFFFFFu - 2u * SHIFT_ROOM - 1u; }
 
+// x + y - z taken whole, as a frequency the rig is sent is worked out:
+// true, with the sum in *sum, when it lies within 0..2^32-1. x + y may
+// carry into bit 32, and then only a z above its low part brings the sum
+// back below; without a carry nothing may be borrowed.
+inline bool whole_sum(uint32_t x, uint32_t y, uint32_t z, uint32_t* sum)
+{
+    const uint32_t up = x + y;
+    *sum = up - z;
+    return up < x ? up < z : up >= z;
+}
+
 // True when `if_hz` may be a band's IF: 0 (none), or a frequency that may
 // be sent, since it is what the rig is sent for the band's base frequency
 // at installation. An IF outside that range would make every base

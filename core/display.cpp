@@ -10,7 +10,6 @@ static const uint16_t COLS = 80;
 static const uint16_t FIELD_COL = 60;
 static const uint16_t FIELD_WIDTH = 12;
 
-
 void justr(char* text, uint16_t width, char fill)
 {
     uint16_t n = 0;

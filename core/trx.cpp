@@ -12,6 +12,7 @@
 // goes first: a line that frees more slowly than updates fall due then
 // carries the bands in turn, however their turns fall against its pace.
 #include "core/trx.h"
+#include "core/basefreq.h"
 #include "core/state.h"
 #include "platform/digits.h"
 #include "runtime/str.h"
@@ -90,10 +91,9 @@ static uint32_t freq_to_send(uint16_t band, uint16_t use_base)
         const uint32_t hz = f - (uint32_t)ifo;
         return (ifo >= 0 ? f > (uint32_t)ifo : hz >= f) ? hz : 0;
     }
-    // With one, (fi + f) - s taken whole: fi + f may carry into bit 32, and
-    // then only an s above its low part brings the difference back below.
-    const uint32_t s = (uint32_t)ifo + fi, lo = fi + f;
-    return (lo < f ? lo < s : lo > s) ? lo - s : 0;
+    // With one, fi + f - (ifo + fi) taken whole; a sum of 0 is no frequency.
+    uint32_t hz;
+    return whole_sum(fi, f, (uint32_t)ifo + fi, &hz) ? hz : 0;
 }
 
 static uint8_t owed_bits(unsigned band, unsigned use_base)

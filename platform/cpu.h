@@ -5,8 +5,7 @@
 // Interrupts off and on again. On DOS the instruction in place: the work
 // pass brackets every copy a service interrupt may change under it.
 #if defined(__i386__)
-inline void irq_disable() { asm volatile("cli" ::: "memory"); }
-inline void irq_enable() { asm volatile("sti" ::: "memory"); }
+#include "platform/dos/cpu_inline.h"
 #else
 void irq_disable();
 void irq_enable();

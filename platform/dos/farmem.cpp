@@ -1,27 +1,10 @@
 // Far memory through FS: compiled code keeps DS = ES = SS = our segment, so
 // the other segment is only ever loaded into FS, inside one asm statement.
-// The work pass uses the byte read and the word write (inline, in
-// platform/farmem.h) and the block write; the accessors marked TRANSIENT
-// serve only a program's start-up and foreground work (the driver's
-// installer and configuring start, the bench's tools).
+// The work pass's accessors are inline (platform/dos/farmem_inline.h);
+// these, marked TRANSIENT, serve only a program's start-up and foreground
+// work (the driver's installer and configuring start, the bench's tools).
 #include "platform/farmem.h"
 #include "platform/part.h"
-
-// A string move in dwords, then the bytes left over. ES is the far segment
-// only inside the statement; an interrupt handler sets its own segments.
-void far_write(FarAddr dst, const void* src, uint16_t n)
-{
-    uint32_t s = (uint32_t)src, d = dst.off, words = n >> 2, rest = n & 3u;
-    asm volatile("pushw %%es\n\t"
-                 "movw %w4, %%es\n\t"
-                 "rep movsl\n\t"
-                 "movw %%dx, %%cx\n\t"
-                 "rep movsb\n\t"
-                 "popw %%es"
-                 : "+S"(s), "+D"(d), "+c"(words), "+d"(rest)
-                 : "r"(dst.seg)
-                 : "memory");
-}
 
 TRANSIENT uint16_t far_rd16(FarAddr a)
 {

@@ -1,9 +1,9 @@
 // The far-memory accessors that a resident program serving block transfers
-// needs beside those of the work pass (the serial extension copies callers'
-// blocks with them, far_read inline in platform/farmem.h, and its bench
-// build's call log finds its own segment),
-// through FS as in farmem.cpp. The driver's work pass does not use them:
-// for it they lie with the start-up's.
+// needs beside those of the work pass: the serial extension stores bytes
+// into callers' blocks with far_wr8 (it copies blocks in with far_read,
+// inline in platform/dos/farmem_inline.h), and its bench build's call log
+// finds its own segment. Through FS as in farmem.cpp. The driver's work
+// pass does not use them: for it they lie with the start-up's.
 #include "platform/farmem.h"
 
 void far_wr8(FarAddr a, uint8_t v)

@@ -45,10 +45,6 @@ uint32_t far_rd32(FarAddr a) { return far_rd16(a) | (uint32_t)far_rd16(far_add(a
 void far_wr8(FarAddr a, uint8_t v) { mem[linear(a)] = v; }
 void far_wr16(FarAddr a, uint16_t v) { far_wr8(a, (uint8_t)v); far_wr8(far_add(a, 1), (uint8_t)(v >> 8)); }
 void far_wr32(FarAddr a, uint32_t v) { far_wr16(a, (uint16_t)v); far_wr16(far_add(a, 2), (uint16_t)(v >> 16)); }
-void far_write(FarAddr dst, const void* src, uint16_t n)
-{
-    for (uint16_t i = 0; i < n; ++i) far_wr8(far_add(dst, i), ((const uint8_t*)src)[i]);
-}
 void far_read(void* dst, FarAddr src, uint16_t n)
 {
     for (uint16_t i = 0; i < n; ++i) ((uint8_t*)dst)[i] = far_rd8(far_add(src, i));
