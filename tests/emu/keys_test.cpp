@@ -10,6 +10,7 @@
 #include "bench/host/harness.h"
 #include "bench/host/xkeys.h"
 #include "tests/emu/scenario_cleanup.h"
+#include "tests/support/skip_unbuilt.h"
 
 using namespace bench;
 
@@ -41,7 +42,7 @@ TEST(Hotkeys, DefaultCombinationsForegroundKeysAndTypingDuringPasses)
     Station s("hotkeys", o);
     ScenarioCleanup cleanup{s.folder()};
     for (const char* t : {"KEYHOOK", "KEYLOG", "SPY64", "SINTROVA", "SEREXT", "PARTNER", "PROBE"}) s.tool(t);
-    if (!s.missing().empty()) GTEST_SKIP() << "not built: " << s.missing();
+    SKIP_IF_MISSING(s);
     const long spy_count = elf_symbol(dos_bin_dir() + "/SPY64.elf", "spy_count");
     const long spy_log = elf_symbol(dos_bin_dir() + "/SPY64.elf", "spy_log");
     ASSERT_GT(spy_count, 0);
@@ -145,7 +146,7 @@ TEST(Hotkeys, InThePredictorWithAnotherCombination)
     Station s("pmkeys", o);
     ScenarioCleanup cleanup{s.folder()};
     for (const char* t : {"PELLUMAR", "SETCLOCK", "KEYLOG", "SPY64", "SINTROVA", "SEREXT", "PROBE"}) s.tool(t);
-    if (!s.missing().empty()) GTEST_SKIP() << "not built: " << s.missing();
+    SKIP_IF_MISSING(s);
     const long spy_count = elf_symbol(dos_bin_dir() + "/SPY64.elf", "spy_count");
     ASSERT_GT(spy_count, 0);
     const std::string tle =

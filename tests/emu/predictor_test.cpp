@@ -11,15 +11,11 @@
 #include "orbit/time.h"
 #include "orbit/tle.h"
 #include "tests/emu/scenario_cleanup.h"
+#include "tests/support/skip_unbuilt.h"
 
 using namespace bench;
 
 namespace {
-
-#define SKIP_IF_MISSING(s) \
-    do { \
-        if (!(s).missing().empty()) GTEST_SKIP() << "not built: " << (s).missing(); \
-    } while (0)
 
 const char* const ISS =
     "ISS (ZARYA)\r\n"

@@ -19,6 +19,7 @@
 #include "bench/host/rotsim.h"
 #include "rotor/codec.h"
 #include "tests/emu/scenario_cleanup.h"
+#include "tests/support/skip_unbuilt.h"
 #include "tools/passmodel.h"
 #include "tools/rotorpass.h"
 
@@ -42,7 +43,7 @@ TEST(RotorEmu, IssHighPassBesideTheDriver)
     Station s("rotor", o);
     ScenarioCleanup cleanup{s.folder()};
     for (const char* t : {"SINTROVA", "SEREXT", "PARTNER", "PROBE", "ROTPASS"}) s.tool(t);
-    if (!s.missing().empty()) GTEST_SKIP() << "not built: " << s.missing();
+    SKIP_IF_MISSING(s);
 
     passmodel::pass ps = passmodel::load_or_die("iss-high");
     rot_config c{};

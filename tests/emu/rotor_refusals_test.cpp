@@ -5,6 +5,7 @@
 #include <string>
 #include "bench/host/harness.h"
 #include "tests/emu/scenario_cleanup.h"
+#include "tests/support/skip_unbuilt.h"
 
 using namespace bench;
 
@@ -21,7 +22,7 @@ TEST(RotorRefusals, MessagesAtInstallation)
     Station s("rotorrefuse");
     ScenarioCleanup cleanup{s.folder()};
     for (const char* t : {"PELLUMAR", "SEREXT", "SINTROVA", "PROBE", "SETCLOCK"}) s.tool(t);
-    if (!s.missing().empty()) GTEST_SKIP() << "not built: " << s.missing();
+    SKIP_IF_MISSING(s);
     put_file(s.folder(), std::string(SINTROVA_SOURCE_DIR) + "/tools/orbits/iss.tle", "ISS.TLE");
     const std::string pm = "PELLUMAR /tle=ISS.TLE /lat=47.0707 /lon=15.4395 /alt=360 ";
     s.line("SETCLOCK 2022 3 25 12 0 0");
