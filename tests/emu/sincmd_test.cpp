@@ -16,12 +16,6 @@ namespace {
 // band 2 at 437.8 MHz by -656 Hz.
 const char* const RR_1_5E6 = "3EB92A737110E454";
 
-std::string sent_between(const std::vector<TrxCommand>& cmds, size_t from, size_t to)
-{
-    return trx_joined(std::vector<TrxCommand>(cmds.begin() + (long)std::min(from, cmds.size()),
-                                              cmds.begin() + (long)std::min(to, cmds.size())));
-}
-
 }  // namespace
 
 // No driver, words it does not know, values it refuses, the help text: a
