@@ -37,7 +37,7 @@ TEST(RotorEmu, IssHighPassBesideTheDriver)
     RotSim rot(ro);
     ASSERT_TRUE(rot.listening());
     StationOptions o;
-    o.ports = {"serial2=nullmodem server:127.0.0.1 port:" + std::to_string(rot.port()) + " transparent:1"};
+    o.ports = {nullmodem_line(2, rot.port())};
     o.cputype = "pentium_slow";
     o.timeout_s = 120;
     Station s("rotor", o);

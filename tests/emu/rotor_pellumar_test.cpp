@@ -43,7 +43,7 @@ TEST(RotorPellumar, PointsTheAntennasThroughTheIssHighPass)
     RotSim rot(ro);
     ASSERT_TRUE(rot.listening());
     StationOptions o;
-    o.ports = {"serial2=nullmodem server:127.0.0.1 port:" + std::to_string(rot.port()) + " transparent:1"};
+    o.ports = {nullmodem_line(2, rot.port())};
     o.timeout_s = 150;
     Station s("rotorpm", o);
     ScenarioCleanup cleanup{s.folder()};
