@@ -285,6 +285,12 @@ std::string Station::file(const std::string& dosname) const { return read_text(r
 
 std::string Station::out(const std::string& name) const { return file(name + ".OUT"); }
 
+std::string Station::out_line(const std::string& name, size_t n) const
+{
+    const auto lines = dos_lines(out(name));
+    return n < lines.size() ? lines[n] : "";
+}
+
 int Station::status(const std::string& name) const
 {
     std::string t = file(name + ".ST");

@@ -65,13 +65,6 @@ double peeked_double(const Station& s, const std::string& name)
     return d;
 }
 
-// The first line of a run's output after the banner.
-std::string message(const Station& s, const std::string& name)
-{
-    const auto lines = dos_lines(s.out(name));
-    return lines.size() > 1 ? lines[1] : "";
-}
-
 }  // namespace
 
 // Every refusal with its message and status 1; the vectors it would take
@@ -123,7 +116,7 @@ TEST(PredictorEmu, RefusalsLeaveNothingResident)
         {"SECOND", "PELLUMAR: already resident"},
     };
     for (const auto& [name, text] : refusals) {
-        EXPECT_EQ(message(s, name), text) << name;
+        EXPECT_EQ(s.out_line(name, 1), text) << name;   // after the banner
         // A copy already there: status 2, which a start-up file run twice
         // takes as success.
         EXPECT_EQ(s.status(name), std::string(name) == "SECOND" ? 2 : 1) << name;

@@ -11,12 +11,6 @@ using namespace bench;
 
 namespace {
 
-std::string second_line(const Station& s, const std::string& name)
-{
-    const auto lines = dos_lines(s.out(name));
-    return lines.size() > 1 ? lines[1] : "";
-}
-
 TEST(RotorRefusals, MessagesAtInstallation)
 {
     Station s("rotorrefuse");
@@ -37,11 +31,11 @@ TEST(RotorRefusals, MessagesAtInstallation)
     auto r = s.go();
     ASSERT_FALSE(r.timed_out) << r.log;
     EXPECT_EQ(s.status("NOSX"), 1);
-    EXPECT_EQ(second_line(s, "NOSX"), "PELLUMAR: no serial-BIOS extension on COM2 for the rotor: load SEREXT 2 first");
+    EXPECT_EQ(s.out_line("NOSX", 1), "PELLUMAR: no serial-BIOS extension on COM2 for the rotor: load SEREXT 2 first");
     EXPECT_EQ(s.status("BADPORT"), 1);
-    EXPECT_EQ(second_line(s, "BADPORT"), "Error in parameter: /rp=5");
+    EXPECT_EQ(s.out_line("BADPORT", 1), "Error in parameter: /rp=5");
     EXPECT_EQ(s.status("PARK"), 1);
-    EXPECT_EQ(second_line(s, "PARK"), "Rotor parking position beyond the rotor's range");
+    EXPECT_EQ(s.out_line("PARK", 1), "Rotor parking position beyond the rotor's range");
     EXPECT_EQ(s.status("OK"), 0) << s.out("OK");
     EXPECT_NE(s.out("OK").find("Rotor: Easycomm II on COM2, 360 degrees, elevation to 180\r\n"), std::string::npos)
         << s.out("OK");
