@@ -33,3 +33,4 @@ sintrova_test(sincmd_emu_test SOURCES emu/sincmd_test.cpp LIBS bench_host
 # server has found no display.
 sintrova_test(keys_emu_test SOURCES emu/keys_test.cpp LIBS bench_host PROPERTIES RESOURCE_LOCK xvfb
     PROGRAMS KEYHOOK KEYLOG SPY64 SINTROVA SEREXT PARTNER PROBE PELLUMAR SETCLOCK)
+target_compile_definitions(keys_emu_test PRIVATE SINTROVA_SOURCE_DIR="${CMAKE_SOURCE_DIR}")
