@@ -7,6 +7,6 @@ sintrova_library(catch64_prog
 set_target_properties(catch64_prog PROPERTIES EXCLUDE_FROM_ALL TRUE)
 add_com(CATCH64 LIBS catch64_prog bench_catch bench_platform runtime platform)
 
-sintrova_test(benchdos_test SOURCES emu/benchdos_test.cpp LIBS bench_host)
+sintrova_test(benchdos_test SOURCES emu/benchdos_test.cpp LIBS bench_host
+    PROGRAMS SEREXT SXLOG PARTNER PROBE CATCH64)
 target_compile_definitions(benchdos_test PRIVATE SINTROVA_NM="${CMAKE_NM}")
-add_dependencies(benchdos_test SEREXT_com SXLOG_com PARTNER_com PROBE_com CATCH64_com)

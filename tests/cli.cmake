@@ -7,8 +7,7 @@ sintrova_test(options2_test SOURCES unit/options2_test.cpp LIBS cli)
 # The parsers of the DOS build, run in DOSBox through a small probe program.
 sintrova_library(cli_probe TRANSIENT dos/cli_probe.cpp)
 add_com(CLIPROBE LIBS cli_probe core_state core_basefreq cli cli_args serial runtime platform)
-sintrova_test(cli_emu_test SOURCES emu/cli_emu_test.cpp LIBS bench_host cli)
-add_dependencies(cli_emu_test CLIPROBE_com)
+sintrova_test(cli_emu_test SOURCES emu/cli_emu_test.cpp LIBS bench_host cli PROGRAMS CLIPROBE)
 
 # SINCMD's words and run on the simulated PC.
 sintrova_test(sincmd_test SOURCES unit/sincmd_test.cpp LIBS sincmd_core)

@@ -9,5 +9,5 @@ add_test(NAME sgp4pass_test COMMAND ${SGP4_PYTHON} ${CMAKE_CURRENT_SOURCE_DIR}/u
 # The demo pass, shortened, in DOSBox against the host run (four DOSBox
 # runs of a few seconds each), and the station with the orbit predictor
 # around the closest approach (under a minute).
-sintrova_test(demo_test SOURCES emu/demo_test.cpp LIBS demo_run)
-add_dependencies(demo_test SINTROVA_com SEREXT_com PARTNER_com PROBE_com PELLUMAR_com SETCLOCK_com)
+sintrova_test(demo_test SOURCES emu/demo_test.cpp LIBS demo_run
+    PROGRAMS SINTROVA SEREXT PARTNER PROBE PELLUMAR SETCLOCK)

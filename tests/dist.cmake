@@ -4,6 +4,6 @@ add_test(NAME dist_package
         ${CMAKE_SOURCE_DIR})
 
 # Its STATION.BAT on the bench in DOSBox.
-sintrova_test(dist_emu_test SOURCES emu/dist_test.cpp LIBS bench_host)
+sintrova_test(dist_emu_test SOURCES emu/dist_test.cpp LIBS bench_host PROGRAMS SETCLOCK PROBE)
 target_compile_definitions(dist_emu_test PRIVATE SINTROVA_DIST_DIR="${CMAKE_BINARY_DIR}/dist")
-add_dependencies(dist_emu_test dist SETCLOCK_com PROBE_com)
+add_dependencies(dist_emu_test dist)

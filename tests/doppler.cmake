@@ -9,8 +9,7 @@ add_library(fpu_probe_transient OBJECT dos/fpu_probe.S)
 set_target_properties(fpu_probe_transient PROPERTIES COMPILE_OPTIONS "-m16")
 add_com(SELFCHK LIBS core_doppler resident_fpvec selfcheck_prog fpu_probe runtime platform)
 sintrova_test(selfcheck_test SOURCES emu/selfcheck_test.cpp dos/selfcheck_run.cpp
-    LIBS bench_host resident)
-add_dependencies(selfcheck_test SELFCHK_com)
+    LIBS bench_host resident PROGRAMS SELFCHK)
 
 # x87 instructions in the DOS build only in the coprocessor routines; the
 # check itself must reject an image with a stray one.

@@ -16,9 +16,8 @@ add_dependencies(orbit_passes_test pass_tables)
 sintrova_library(orbitchk_prog X87 TRANSIENT dos/orbitchk.cpp)
 set_target_properties(orbitchk_prog PROPERTIES EXCLUDE_FROM_ALL TRUE)
 add_com(ORBITCHK LIBS orbitchk_prog orbit fmath bench_platform runtime platform)
-sintrova_test(orbit_dos_test SOURCES emu/orbit_dos_test.cpp LIBS bench_host orbit)
+sintrova_test(orbit_dos_test SOURCES emu/orbit_dos_test.cpp LIBS bench_host orbit PROGRAMS ORBITCHK)
 target_compile_definitions(orbit_dos_test PRIVATE SGP4_VERIFICATION_DIR="${SGP4_VERIFICATION_DIR}")
-add_dependencies(orbit_dos_test ORBITCHK_com)
 # The driver's x87 check would catch the orbit core were it ever linked in.
 add_test(NAME check_x87_sees_orbit_core COMMAND ${CMAKE_SOURCE_DIR}/checks/check_x87.sh
     ${CMAKE_BINARY_DIR}/dos/ORBITCHK.elf)

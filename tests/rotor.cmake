@@ -13,25 +13,17 @@ sintrova_test(rotor_link_test SOURCES unit/rotor_link_test.cpp LIBS rotor_link b
 # The rotor options of the predictor's command line.
 sintrova_test(rotor_options_test SOURCES unit/rotor_options_test.cpp LIBS rotor_options)
 # The rotor output's DOS build on the station bench beside the driver.
-sintrova_test(rotor_emu_test SOURCES emu/rotor_emu_test.cpp LIBS rotorpass bench_host)
-foreach(prog SINTROVA SEREXT PARTNER PROBE ROTPASS)
-    add_dependencies(rotor_emu_test ${prog}_com)
-endforeach()
+sintrova_test(rotor_emu_test SOURCES emu/rotor_emu_test.cpp LIBS rotorpass bench_host
+    PROGRAMS SINTROVA SEREXT PARTNER PROBE ROTPASS)
 # PELLUMAR.COM pointing the antennas beside the driver, in DOSBox.
-sintrova_test(rotor_pellumar_test SOURCES emu/rotor_pellumar_test.cpp LIBS rotorpass bench_host)
+sintrova_test(rotor_pellumar_test SOURCES emu/rotor_pellumar_test.cpp LIBS rotorpass bench_host
+    PROGRAMS PELLUMAR SEREXT SINTROVA PROBE SETCLOCK)
 target_compile_definitions(rotor_pellumar_test PRIVATE SINTROVA_SOURCE_DIR="${CMAKE_SOURCE_DIR}")
-foreach(prog PELLUMAR SEREXT SINTROVA PROBE SETCLOCK)
-    add_dependencies(rotor_pellumar_test ${prog}_com)
-endforeach()
 # The range rates with a rotor as without one, the rotor silent or unplugged.
-sintrova_test(rotor_deliveries_test SOURCES emu/rotor_deliveries_test.cpp LIBS bench_host)
+sintrova_test(rotor_deliveries_test SOURCES emu/rotor_deliveries_test.cpp LIBS bench_host
+    PROGRAMS PELLUMAR SEREXT PROBE SETCLOCK CATCH64)
 target_compile_definitions(rotor_deliveries_test PRIVATE SINTROVA_SOURCE_DIR="${CMAKE_SOURCE_DIR}")
-foreach(prog PELLUMAR SEREXT PROBE SETCLOCK CATCH64)
-    add_dependencies(rotor_deliveries_test ${prog}_com)
-endforeach()
 # The rotor's messages at installation.
-sintrova_test(rotor_refusals_test SOURCES emu/rotor_refusals_test.cpp LIBS bench_host)
+sintrova_test(rotor_refusals_test SOURCES emu/rotor_refusals_test.cpp LIBS bench_host
+    PROGRAMS PELLUMAR SEREXT SINTROVA PROBE SETCLOCK)
 target_compile_definitions(rotor_refusals_test PRIVATE SINTROVA_SOURCE_DIR="${CMAKE_SOURCE_DIR}")
-foreach(prog PELLUMAR SEREXT SINTROVA PROBE SETCLOCK)
-    add_dependencies(rotor_refusals_test ${prog}_com)
-endforeach()

@@ -32,5 +32,5 @@ sintrova_test(if_test SOURCES ${CMAKE_CURRENT_SOURCE_DIR}/unit/if_test.cpp LIBS 
 # assembly in the emulator against the host build's loops, over a table.
 sintrova_library(digitchk_prog TRANSIENT dos/digitchk.cpp dos/digits_run.cpp)
 add_com(DIGITCHK LIBS digitchk_prog runtime platform)
-sintrova_test(digits_dos_test SOURCES emu/digits_dos_test.cpp dos/digits_run.cpp LIBS bench_host core)
-add_dependencies(digits_dos_test DIGITCHK_com)
+sintrova_test(digits_dos_test SOURCES emu/digits_dos_test.cpp dos/digits_run.cpp LIBS bench_host core
+    PROGRAMS DIGITCHK)

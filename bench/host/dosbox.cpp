@@ -27,6 +27,11 @@ std::string read_text(const std::string& path)
     return ss.str();
 }
 
+std::string nullmodem_line(int com, int port)
+{
+    return "serial" + std::to_string(com) + "=nullmodem server:127.0.0.1 port:" + std::to_string(port) + " transparent:1";
+}
+
 std::string make_scenario_dir(const std::string& name)
 {
     static int counter = 0;

@@ -28,6 +28,10 @@ struct DosboxResult {
 
 DosboxResult run_dosbox(const DosboxRun& run);
 
+// The [serial] line that makes COM`com` the TCP client of a host listener
+// on the loopback `port`, bytes passed as they are.
+std::string nullmodem_line(int com, int port);
+
 // A fresh folder under the system temp directory, unique to this process.
 std::string make_scenario_dir(const std::string& name);
 // Copy a host file into the scenario folder under an 8.3 name.

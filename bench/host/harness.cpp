@@ -198,7 +198,7 @@ Station::Station(const std::string& name, const StationOptions& opt) : trx_(opt.
     settle_ticks_ = opt.settle_ticks;
     int port = opt.serial_port ? opt.serial_port : (trx_.listening() ? trx_.port() : 0);
     if (opt.serial && port) {
-        serial_line_ = "serial1=nullmodem server:127.0.0.1 port:" + std::to_string(port) + " transparent:1";
+        serial_line_ = nullmodem_line(1, port);
         run_.config = {"[serial]", serial_line_};
     } else {
         run_.config = {"[serial]"};
@@ -284,6 +284,12 @@ DosboxResult Station::go()
 std::string Station::file(const std::string& dosname) const { return read_text(run_.folder + "/" + dosname); }
 
 std::string Station::out(const std::string& name) const { return file(name + ".OUT"); }
+
+std::string Station::out_line(const std::string& name, size_t n) const
+{
+    const auto lines = dos_lines(out(name));
+    return n < lines.size() ? lines[n] : "";
+}
 
 int Station::status(const std::string& name) const
 {

@@ -108,6 +108,9 @@ public:
 
     // Results.
     std::string out(const std::string& name) const;       // NAME.OUT as is
+    // Line n (from 0) of NAME.OUT; "" when it has fewer. A program's
+    // message after its banner is line 1.
+    std::string out_line(const std::string& name, size_t n) const;
     int status(const std::string& name) const;            // 0-255, -1 when not written
     Screen screen(const std::string& name) const;         // NAME.SCR
     std::vector<uint8_t> peeked(const std::string& name) const;   // hex bytes of NAME.OUT

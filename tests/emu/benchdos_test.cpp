@@ -81,11 +81,6 @@ struct Listener {
     }
 };
 
-std::string serial_line(int com, int port)
-{
-    return "serial" + std::to_string(com) + "=nullmodem server:127.0.0.1 port:" + std::to_string(port) + " transparent:1";
-}
-
 void put_programs(const std::string& folder, std::initializer_list<const char*> names)
 {
     for (const char* n : names) put_file(folder, dos_bin_dir() + "/" + n, n);
@@ -147,7 +142,7 @@ DosboxRun serial_run(const char* name, int com, Listener& l)
     l.start();
     DosboxRun run;
     run.folder = make_scenario_dir(name);
-    run.config = {"[serial]", serial_line(com, l.port)};
+    run.config = {"[serial]", nullmodem_line(com, l.port)};
     put_programs(run.folder, {"SEREXT.COM", "SXLOG.COM", "PROBE.COM"});
     return run;
 }

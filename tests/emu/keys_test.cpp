@@ -10,6 +10,7 @@
 #include "bench/host/harness.h"
 #include "bench/host/xkeys.h"
 #include "tests/emu/scenario_cleanup.h"
+#include "tests/support/skip_unbuilt.h"
 
 using namespace bench;
 
@@ -41,7 +42,7 @@ TEST(Hotkeys, DefaultCombinationsForegroundKeysAndTypingDuringPasses)
     Station s("hotkeys", o);
     ScenarioCleanup cleanup{s.folder()};
     for (const char* t : {"KEYHOOK", "KEYLOG", "SPY64", "SINTROVA", "SEREXT", "PARTNER", "PROBE"}) s.tool(t);
-    if (!s.missing().empty()) GTEST_SKIP() << "not built: " << s.missing();
+    SKIP_IF_MISSING(s);
     const long spy_count = elf_symbol(dos_bin_dir() + "/SPY64.elf", "spy_count");
     const long spy_log = elf_symbol(dos_bin_dir() + "/SPY64.elf", "spy_log");
     ASSERT_GT(spy_count, 0);
@@ -145,14 +146,10 @@ TEST(Hotkeys, InThePredictorWithAnotherCombination)
     Station s("pmkeys", o);
     ScenarioCleanup cleanup{s.folder()};
     for (const char* t : {"PELLUMAR", "SETCLOCK", "KEYLOG", "SPY64", "SINTROVA", "SEREXT", "PROBE"}) s.tool(t);
-    if (!s.missing().empty()) GTEST_SKIP() << "not built: " << s.missing();
+    SKIP_IF_MISSING(s);
     const long spy_count = elf_symbol(dos_bin_dir() + "/SPY64.elf", "spy_count");
     ASSERT_GT(spy_count, 0);
-    const std::string tle =
-        "ISS (ZARYA)\r\n"
-        "1 25544U 98067A   22084.12316441  .00006730  00000+0  12782-3 0  9996\r\n"
-        "2 25544  51.6446  32.9367 0004076 310.4490 170.3824 15.49536326332148\r\n";
-    write_text(s.folder() + "/ISS.TLE", tle);
+    put_file(s.folder(), std::string(SINTROVA_SOURCE_DIR) + "/tools/orbits/iss.tle", "ISS.TLE");
     const std::string pm = "PELLUMAR /tle=ISS.TLE /lat=47.0707 /lon=15.4395 /alt=360";
     s.line("SETCLOCK 2022 3 25 16 30 0");
     s.step("HELP", "PELLUMAR /?");

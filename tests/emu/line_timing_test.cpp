@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 #include "bench/host/harness.h"
 #include "tests/emu/scenario_cleanup.h"
+#include "tests/support/skip_unbuilt.h"
 
 using namespace bench;
 
@@ -28,7 +29,7 @@ TEST(LineTiming, PausesKeepTheirLengthInEitherTimerModeAndRate)
     Station s("pauses", opt);
     ScenarioCleanup cleanup{s.folder()};
     s.tool("PROBE");
-    if (!s.missing().empty()) GTEST_SKIP() << "not built: " << s.missing();
+    SKIP_IF_MISSING(s);
     struct Case { const char* name; const char* pit; double ticks; };
     const Case cases[] = {
         {"M3", "0 3", 1193182.0 / 65536},
@@ -60,7 +61,7 @@ TEST(LineTiming, SlowLineLinkTestWaitsForTheAnswer)
     Station s("slowlink", opt);
     ScenarioCleanup cleanup{s.folder()};
     for (const char* t : {"SINTROVA", "SEREXT", "PARTNER", "PROBE"}) s.tool(t);
-    if (!s.missing().empty()) GTEST_SKIP() << "not built: " << s.missing();
+    SKIP_IF_MISSING(s);
     s.line("SEREXT");
     s.line("PARTNER");
     s.step("INST", "SINTROVA /sp=300");

@@ -11,15 +11,11 @@
 #include "orbit/time.h"
 #include "orbit/tle.h"
 #include "tests/emu/scenario_cleanup.h"
+#include "tests/support/skip_unbuilt.h"
 
 using namespace bench;
 
 namespace {
-
-#define SKIP_IF_MISSING(s) \
-    do { \
-        if (!(s).missing().empty()) GTEST_SKIP() << "not built: " << (s).missing(); \
-    } while (0)
 
 const char* const ISS =
     "ISS (ZARYA)\r\n"
@@ -67,13 +63,6 @@ double peeked_double(const Station& s, const std::string& name)
     double d = 0;
     if (b.size() == 8) std::memcpy(&d, b.data(), 8);
     return d;
-}
-
-// The first line of a run's output after the banner.
-std::string message(const Station& s, const std::string& name)
-{
-    const auto lines = dos_lines(s.out(name));
-    return lines.size() > 1 ? lines[1] : "";
 }
 
 }  // namespace
@@ -127,7 +116,7 @@ TEST(PredictorEmu, RefusalsLeaveNothingResident)
         {"SECOND", "PELLUMAR: already resident"},
     };
     for (const auto& [name, text] : refusals) {
-        EXPECT_EQ(message(s, name), text) << name;
+        EXPECT_EQ(s.out_line(name, 1), text) << name;   // after the banner
         // A copy already there: status 2, which a start-up file run twice
         // takes as success.
         EXPECT_EQ(s.status(name), std::string(name) == "SECOND" ? 2 : 1) << name;

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 #include "bench/host/harness.h"
 #include "tests/emu/scenario_cleanup.h"
+#include "tests/support/skip_unbuilt.h"
 
 using namespace bench;
 
@@ -14,7 +15,7 @@ TEST(ResidentHooks, InterruptedProgramKeepsItsRegisters)
     Station s("regwatch");
     ScenarioCleanup cleanup{s.folder()};
     for (const char* t : {"SINTROVA", "SEREXT", "PARTNER", "PROBE", "REGWATCH"}) s.tool(t);
-    if (!s.missing().empty()) GTEST_SKIP() << "not built: " << s.missing();
+    SKIP_IF_MISSING(s);
     s.line("SEREXT");
     s.line("PARTNER");
     s.step("BEFORE", "REGWATCH 2");          // the tool itself, no driver yet
@@ -65,7 +66,7 @@ TEST(ResidentService, RangeRateKeepsRegistersAndTextStopsAtItsField)
     Station s("service64");
     ScenarioCleanup cleanup{s.folder()};
     for (const char* t : {"SINTROVA", "SEREXT", "PARTNER", "PROBE"}) s.tool(t);
-    if (!s.missing().empty()) GTEST_SKIP() << "not built: " << s.missing();
+    SKIP_IF_MISSING(s);
     s.line("SEREXT");
     s.line("PARTNER");
     s.step("INST", "SINTROVA /ui=1000");

@@ -35,9 +35,9 @@ Caught run(const char* name, Line line)
     StationOptions o;
     o.serial = false;
     if (line == Line::silent)
-        o.ports = {"serial2=nullmodem server:127.0.0.1 port:" + std::to_string(rot.port()) + " transparent:1"};
+        o.ports = {nullmodem_line(2, rot.port())};
     if (line == Line::pulled)
-        o.ports = {"serial2=nullmodem server:127.0.0.1 port:" + std::to_string(free_port()) + " transparent:1"};
+        o.ports = {nullmodem_line(2, free_port())};
     Station s(name, o);
     ScenarioCleanup cleanup{s.folder()};
     for (const char* t : {"PELLUMAR", "SEREXT", "PROBE", "SETCLOCK", "CATCH64"}) s.tool(t);

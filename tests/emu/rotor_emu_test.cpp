@@ -19,6 +19,7 @@
 #include "bench/host/rotsim.h"
 #include "rotor/codec.h"
 #include "tests/emu/scenario_cleanup.h"
+#include "tests/support/skip_unbuilt.h"
 #include "tools/passmodel.h"
 #include "tools/rotorpass.h"
 
@@ -36,13 +37,13 @@ TEST(RotorEmu, IssHighPassBesideTheDriver)
     RotSim rot(ro);
     ASSERT_TRUE(rot.listening());
     StationOptions o;
-    o.ports = {"serial2=nullmodem server:127.0.0.1 port:" + std::to_string(rot.port()) + " transparent:1"};
+    o.ports = {nullmodem_line(2, rot.port())};
     o.cputype = "pentium_slow";
     o.timeout_s = 120;
     Station s("rotor", o);
     ScenarioCleanup cleanup{s.folder()};
     for (const char* t : {"SINTROVA", "SEREXT", "PARTNER", "PROBE", "ROTPASS"}) s.tool(t);
-    if (!s.missing().empty()) GTEST_SKIP() << "not built: " << s.missing();
+    SKIP_IF_MISSING(s);
 
     passmodel::pass ps = passmodel::load_or_die("iss-high");
     rot_config c{};

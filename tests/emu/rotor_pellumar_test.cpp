@@ -17,6 +17,7 @@
 #include "bench/host/harness.h"
 #include "bench/host/rotsim.h"
 #include "tests/emu/scenario_cleanup.h"
+#include "tests/support/skip_unbuilt.h"
 #include "tools/passmodel.h"
 #include "tools/rotorpass.h"
 
@@ -42,12 +43,12 @@ TEST(RotorPellumar, PointsTheAntennasThroughTheIssHighPass)
     RotSim rot(ro);
     ASSERT_TRUE(rot.listening());
     StationOptions o;
-    o.ports = {"serial2=nullmodem server:127.0.0.1 port:" + std::to_string(rot.port()) + " transparent:1"};
+    o.ports = {nullmodem_line(2, rot.port())};
     o.timeout_s = 150;
     Station s("rotorpm", o);
     ScenarioCleanup cleanup{s.folder()};
     for (const char* t : {"PELLUMAR", "SEREXT", "SINTROVA", "PROBE", "SETCLOCK"}) s.tool(t);
-    if (!s.missing().empty()) GTEST_SKIP() << "not built: " << s.missing();
+    SKIP_IF_MISSING(s);
     put_file(s.folder(), std::string(SINTROVA_SOURCE_DIR) + "/tools/orbits/iss.tle", "ISS.TLE");
 
     passmodel::pass ps = passmodel::load_or_die("iss-high");

@@ -5,23 +5,18 @@
 #include <string>
 #include "bench/host/harness.h"
 #include "tests/emu/scenario_cleanup.h"
+#include "tests/support/skip_unbuilt.h"
 
 using namespace bench;
 
 namespace {
-
-std::string second_line(const Station& s, const std::string& name)
-{
-    const auto lines = dos_lines(s.out(name));
-    return lines.size() > 1 ? lines[1] : "";
-}
 
 TEST(RotorRefusals, MessagesAtInstallation)
 {
     Station s("rotorrefuse");
     ScenarioCleanup cleanup{s.folder()};
     for (const char* t : {"PELLUMAR", "SEREXT", "SINTROVA", "PROBE", "SETCLOCK"}) s.tool(t);
-    if (!s.missing().empty()) GTEST_SKIP() << "not built: " << s.missing();
+    SKIP_IF_MISSING(s);
     put_file(s.folder(), std::string(SINTROVA_SOURCE_DIR) + "/tools/orbits/iss.tle", "ISS.TLE");
     const std::string pm = "PELLUMAR /tle=ISS.TLE /lat=47.0707 /lon=15.4395 /alt=360 ";
     s.line("SETCLOCK 2022 3 25 12 0 0");
@@ -36,11 +31,11 @@ TEST(RotorRefusals, MessagesAtInstallation)
     auto r = s.go();
     ASSERT_FALSE(r.timed_out) << r.log;
     EXPECT_EQ(s.status("NOSX"), 1);
-    EXPECT_EQ(second_line(s, "NOSX"), "PELLUMAR: no serial-BIOS extension on COM2 for the rotor: load SEREXT 2 first");
+    EXPECT_EQ(s.out_line("NOSX", 1), "PELLUMAR: no serial-BIOS extension on COM2 for the rotor: load SEREXT 2 first");
     EXPECT_EQ(s.status("BADPORT"), 1);
-    EXPECT_EQ(second_line(s, "BADPORT"), "Error in parameter: /rp=5");
+    EXPECT_EQ(s.out_line("BADPORT", 1), "Error in parameter: /rp=5");
     EXPECT_EQ(s.status("PARK"), 1);
-    EXPECT_EQ(second_line(s, "PARK"), "Rotor parking position beyond the rotor's range");
+    EXPECT_EQ(s.out_line("PARK", 1), "Rotor parking position beyond the rotor's range");
     EXPECT_EQ(s.status("OK"), 0) << s.out("OK");
     EXPECT_NE(s.out("OK").find("Rotor: Easycomm II on COM2, 360 degrees, elevation to 180\r\n"), std::string::npos)
         << s.out("OK");

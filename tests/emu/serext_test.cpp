@@ -11,15 +11,11 @@
 #include <cmath>
 #include "bench/host/harness.h"
 #include "tests/emu/scenario_cleanup.h"
+#include "tests/support/skip_unbuilt.h"
 
 using namespace bench;
 
 namespace {
-
-#define SKIP_IF_MISSING(s) \
-    do { \
-        if (!(s).missing().empty()) GTEST_SKIP() << "not built: " << (s).missing(); \
-    } while (0)
 
 // 1.5e-6 as the probe takes it: band 2 at 435 MHz is 652 Hz low, band 1 at
 // 144 MHz 216 Hz.

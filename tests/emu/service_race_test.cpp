@@ -10,6 +10,7 @@
 #include <fstream>
 #include "bench/host/harness.h"
 #include "tests/emu/scenario_cleanup.h"
+#include "tests/support/skip_unbuilt.h"
 
 using namespace bench;
 
@@ -35,7 +36,7 @@ TEST(ServiceRace, DeliveriesNeverMixAndNeverCrossTheSegmentEnd)
     Station s("svcrace", opt);
     ScenarioCleanup cleanup{s.folder()};
     for (const char* t : {"SVCRACE", "PARTNER", "PROBE"}) s.tool(t);
-    if (!s.missing().empty()) GTEST_SKIP() << "not built: " << s.missing();
+    SKIP_IF_MISSING(s);
     write_alternating_schedule(s.folder() + "/ALT.SCH");
     s.line("PARTNER ALT.SCH");
     s.line("PROBE PIT 1000");

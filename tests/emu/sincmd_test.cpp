@@ -6,6 +6,7 @@
 #include <string>
 #include "bench/host/harness.h"
 #include "tests/emu/scenario_cleanup.h"
+#include "tests/support/skip_unbuilt.h"
 
 using namespace bench;
 
@@ -14,17 +15,6 @@ namespace {
 // 1.5e-6 as the probe takes it: band 1 at 145.99 MHz shifts by -218 Hz,
 // band 2 at 437.8 MHz by -656 Hz.
 const char* const RR_1_5E6 = "3EB92A737110E454";
-
-#define SKIP_IF_MISSING(s) \
-    do { \
-        if (!(s).missing().empty()) GTEST_SKIP() << "not built: " << (s).missing(); \
-    } while (0)
-
-std::string sent_between(const std::vector<TrxCommand>& cmds, size_t from, size_t to)
-{
-    return trx_joined(std::vector<TrxCommand>(cmds.begin() + (long)std::min(from, cmds.size()),
-                                              cmds.begin() + (long)std::min(to, cmds.size())));
-}
 
 }  // namespace
 

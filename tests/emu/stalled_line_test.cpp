@@ -6,6 +6,7 @@
 #include <vector>
 #include "bench/host/harness.h"
 #include "tests/emu/scenario_cleanup.h"
+#include "tests/support/skip_unbuilt.h"
 #include "tools/soak_check.h"
 
 using namespace bench;
@@ -25,7 +26,7 @@ TEST(StalledLine, BothBandsGetFrequenciesAfterTheRigGoesOn)
     Station s("stalled", opt);
     ScenarioCleanup cleanup{s.folder()};
     for (const char* t : {"SINTROVA", "SEREXT", "PARTNER", "PROBE"}) s.tool(t);
-    if (!s.missing().empty()) GTEST_SKIP() << "not built: " << s.missing();
+    SKIP_IF_MISSING(s);
     const uint16_t speedup = 16;
     auto seconds = [&](double sec) { return std::to_string((int)(sec * pit_ticks_per_s(speedup))); };
     s.line("SEREXT");

@@ -14,6 +14,7 @@
 #include <thread>
 #include "bench/host/harness.h"
 #include "tests/emu/scenario_cleanup.h"
+#include "tests/support/skip_unbuilt.h"
 #include "tests/support/freq_texts.h"
 #include "bench/host/process.h"
 
@@ -37,11 +38,6 @@ void equip(Station& s, bool serext = true, bool partner = true, const char* ext 
     if (serext) s.line(ext);
     if (partner) s.line("PARTNER");
 }
-
-#define SKIP_IF_MISSING(s) \
-    do { \
-        if (!(s).missing().empty()) GTEST_SKIP() << "not built: " << (s).missing(); \
-    } while (0)
 
 // The commands the transceiver got after the start-up dialogue.
 std::vector<TrxCommand> after_start_up(const std::vector<TrxCommand>& all)
