@@ -156,7 +156,7 @@ int16_t rot_options_done(const rot_settings* s, uint8_t trx_port)
     if (!s->on) return 0;
     const rot_config& c = s->cfg;
     if (c.park && (c.park_az > c.range || c.park_el > (c.flip ? 1800 : 900))) {
-        out_printf("Rotor parking position beyond the rotor's range\n");
+        out_printf("Rotor parking position beyond the rotor's range: keep /rk= within /rr= and /rf\n");
         return 1;
     }
     if (trx_port && s->com.port == trx_port) {
