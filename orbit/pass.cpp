@@ -5,12 +5,12 @@
 // minute, then rise and set are bisected and the culmination found by a
 // golden-section search.
 #include "orbit/pass.h"
+#include "orbit/wgs72.h"
 #include "platform/fmath.h"
 
 namespace {
 
-const double deg = 0.017453292519943295;
-const double re_km = 6378.135;
+using sgp4c::deg;
 const double earth_min_km = 6356.75;        // the polar radius: the widest view of the horizon
 const double earth_rotation_min = 7.292115e-5 * 60.0;
 const double near_step = 0.5;               // minutes
@@ -46,7 +46,7 @@ double el_at(probe* p, double t, look* l, double* psi = nullptr)
 // Minutes that surely pass before the satellite can come above the horizon.
 double leap(const sgp4_model* m, double psi)
 {
-    double apogee = m->ao * (1.0 + m->ecco) * re_km;
+    double apogee = m->ao * (1.0 + m->ecco) * sgp4c::re;   // ao is in the model's Earth radii
     double c = earth_min_km / apogee;
     double visible = fm_atan2(fm_sqrt(1.0 - c * c), c);
     double e = m->ecco;

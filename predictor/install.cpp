@@ -128,13 +128,15 @@ int main(int argc, char** argv)
     }
     default:
         if (o.sat[0]) return refuse("satellite %s is not in %s: give /sat= a name or number the file holds", o.sat, o.tle);
-        return refuse("no element set in %s", o.tle);
+        return refuse("no element set in %s: give /tle= a file of two-line element sets", o.tle);
     }
     const char* name = set.name[0] ? set.name : o.sat[0] ? o.sat : "the satellite";
     const int st = sgp4_init(&pm.model, &set);
     if (st == SGP4_DEEPSPACE)
         return refuse("%s has a period of 225 minutes or more (deep space), which this version does not predict", name);
-    if (st != SGP4_OK) return refuse("the orbit model refuses %s: %s", name, sgp4_text(st));
+    if (st != SGP4_OK)
+        return refuse("the orbit model refuses %s: %s: fetch the element sets again, or choose another with /sat=",
+                      name, sgp4_text(st));
 
     pm.epoch = tle_epoch(&set);
     pm.site.lat_deg = o.lat_u / 1e6;

@@ -61,6 +61,14 @@ static int32_t tenths(const char* v, int32_t max)
     return n > max ? -1 : n;
 }
 
+// A parsed value n (-1: refused) stored as n * scale when it is at least lo.
+static bool put(int16_t* field, int32_t n, int32_t lo, int16_t scale)
+{
+    if (n < lo) return false;
+    *field = (int16_t)(n * scale);
+    return true;
+}
+
 static bool set_value(rot_settings* s, uint16_t key, const char* v)
 {
     rot_config& c = s->cfg;
@@ -102,10 +110,7 @@ static bool set_value(rot_settings* s, uint16_t key, const char* v)
         if ((n = whole_only(v, 450)) != 360 && n != 450) return false;
         c.range = (int16_t)(n * 10);
         return true;
-    case keycode('r', 'm'):
-        if ((n = tenths(v, 200)) < 0) return false;
-        c.min_move = (int16_t)n;
-        return true;
+    case keycode('r', 'm'): return put(&c.min_move, tenths(v, 200), 0, 1);
     case keycode('r', 'k'): {
         const char* end;
         int32_t a = whole(v, &end, 450);
@@ -117,18 +122,9 @@ static bool set_value(rot_settings* s, uint16_t key, const char* v)
         c.park_el = (int16_t)(e * 10);
         return true;
     }
-    case keycode('r', 'e'):
-        if ((n = whole_only(v, 45)) < 0) return false;
-        c.point_el = (int16_t)(n * 10);
-        return true;
-    case keycode('r', 'l'):
-        if ((n = whole_only(v, 900)) < 0) return false;
-        c.pre_s = (int16_t)n;
-        return true;
-    case keycode('r', 'v'):
-        if ((n = tenths(v, 300)) < 5) return false;
-        c.speed = (int16_t)n;
-        return true;
+    case keycode('r', 'e'): return put(&c.point_el, whole_only(v, 45), 0, 10);
+    case keycode('r', 'l'): return put(&c.pre_s, whole_only(v, 900), 0, 1);
+    case keycode('r', 'v'): return put(&c.speed, tenths(v, 300), 5, 1);
     }
     return false;
 }
@@ -160,7 +156,7 @@ int16_t rot_options_done(const rot_settings* s, uint8_t trx_port)
     if (!s->on) return 0;
     const rot_config& c = s->cfg;
     if (c.park && (c.park_az > c.range || c.park_el > (c.flip ? 1800 : 900))) {
-        out_printf("Rotor parking position beyond the rotor's range\n");
+        out_printf("Rotor parking position beyond the rotor's range: keep /rk= within /rr= and /rf\n");
         return 1;
     }
     if (trx_port && s->com.port == trx_port) {

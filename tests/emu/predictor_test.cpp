@@ -78,6 +78,7 @@ TEST(PredictorEmu, RefusalsLeaveNothingResident)
     write(s, "ISS.TLE", ISS);
     write(s, "BADSUM.TLE", BAD_SUM);
     write(s, "GEO.TLE", GEO);
+    write(s, "EMPTY.TLE", "");
     const std::string st = STATION;
     s.line("SETCLOCK 2022 3 25 16 30 0");
     for (const char* v : {"08", "21", "63"}) s.line(std::string("PROBE VEC ") + v + " > V" + v + "A.OUT");
@@ -89,6 +90,7 @@ TEST(PredictorEmu, RefusalsLeaveNothingResident)
     s.step("CHECKSUM", "PELLUMAR /tle=BADSUM.TLE " + st);
     s.step("MISSING", "PELLUMAR /tle=ISS.TLE /sat=AO-91 " + st);
     s.step("DEEP", "PELLUMAR /tle=GEO.TLE " + st);
+    s.step("NOSET", "PELLUMAR /tle=EMPTY.TLE " + st);
     s.step("RANGE", "PELLUMAR /tle=ISS.TLE /lat=91 /lon=15");
     s.line("SETCLOCK 2021 3 20 12 0 0");
     s.step("OLDDATE", "PELLUMAR /tle=ISS.TLE " + st);
@@ -109,6 +111,7 @@ TEST(PredictorEmu, RefusalsLeaveNothingResident)
         {"NOSTAT", "PELLUMAR: no station: give /lat= and /lon= in degrees"},
         {"CHECKSUM", "PELLUMAR: BADSUM.TLE line 3: checksum is wrong: fetch the element sets again"},
         {"MISSING", "PELLUMAR: satellite AO-91 is not in ISS.TLE: give /sat= a name or number the file holds"},
+        {"NOSET", "PELLUMAR: no element set in EMPTY.TLE: give /tle= a file of two-line element sets"},
         {"DEEP", "PELLUMAR: GEO TEST has a period of 225 minutes or more (deep space), which this version does not predict"},
         {"RANGE", "PELLUMAR: station out of range: /lat= -90 to 90, /lon= -180 to 360 degrees, /alt= -500 to 9000 m"},
         {"OLDDATE", "PELLUMAR: the DOS date 2021-3-20 is more than a year before the element set's epoch: set the DOS clock to UTC"},

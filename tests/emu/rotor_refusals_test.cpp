@@ -35,7 +35,7 @@ TEST(RotorRefusals, MessagesAtInstallation)
     EXPECT_EQ(s.status("BADPORT"), 1);
     EXPECT_EQ(s.out_line("BADPORT", 1), "Error in parameter: /rp=5");
     EXPECT_EQ(s.status("PARK"), 1);
-    EXPECT_EQ(s.out_line("PARK", 1), "Rotor parking position beyond the rotor's range");
+    EXPECT_EQ(s.out_line("PARK", 1), "Rotor parking position beyond the rotor's range: keep /rk= within /rr= and /rf");
     EXPECT_EQ(s.status("OK"), 0) << s.out("OK");
     EXPECT_NE(s.out("OK").find("Rotor: Easycomm II on COM2, 360 degrees, elevation to 180\r\n"), std::string::npos)
         << s.out("OK");

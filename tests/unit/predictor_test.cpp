@@ -238,6 +238,18 @@ pass find_pass(const Sat& s, double lo, double hi)
 
 double minutes(jdate a, jdate b) { return minutes_between(a, b); }
 
+// The work started a minute after the rise of the ISS's high pass (70 to
+// 90 degrees), delivering every `period` ticks; the pass in *p if asked.
+Machine in_the_high_pass(pass* p = nullptr, uint32_t period = 1)
+{
+    const Sat s = load("iss.tle");
+    const pass found = find_pass(s, 70, 90);
+    if (p) *p = found;
+    Machine m;
+    m.count = start(s, jd_add_minutes(found.rise, 1.0), 0.0, period);
+    return m;
+}
+
 }  // namespace
 
 // Over each pass of the catalogue: a delivery at every tick from about
@@ -300,10 +312,7 @@ TEST(PredictorTrack, MidnightOfTheDosClockDuringAPass)
 // come from the model within a second.
 TEST(PredictorTrack, ClockSetDuringAPass)
 {
-    const Sat s = load("iss.tle");
-    const pass p = find_pass(s, 70, 90);
-    Machine m;
-    m.count = start(s, jd_add_minutes(p.rise, 1.0));
+    Machine m = in_the_high_pass();
     m.run(200);
     ASSERT_FALSE(m.got.empty());
     const size_t before = m.got.size();
@@ -325,10 +334,8 @@ TEST(PredictorTrack, ClockSetDuringAPass)
 // old date is over; the pass is found again when the date comes back.
 TEST(PredictorTrack, NewDate)
 {
-    const Sat s = load("iss.tle");
-    const pass p = find_pass(s, 70, 90);
-    Machine m;
-    m.count = start(s, jd_add_minutes(p.rise, 1.0));
+    pass p;
+    Machine m = in_the_high_pass(&p);
     m.run(50);
     ASSERT_FALSE(m.got.empty());
     const civil c = civil_of(p.rise);
@@ -372,10 +379,7 @@ TEST(PredictorTrack, ValueDependsOnTheTickAlone)
 // With a period of 18 ticks, deliveries only at counts that are multiples of it.
 TEST(PredictorTrack, DeliveryPeriod)
 {
-    const Sat s = load("iss.tle");
-    const pass p = find_pass(s, 70, 90);
-    Machine m;
-    m.count = start(s, jd_add_minutes(p.rise, 1.0), 0.0, 18);
+    Machine m = in_the_high_pass(nullptr, 18);
     m.run(18 * 20);
     ASSERT_GE(m.got.size(), 19u);
     for (const auto& g : m.got) EXPECT_EQ(g.tick % 18, 0u);

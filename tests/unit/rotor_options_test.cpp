@@ -86,9 +86,9 @@ TEST(RotorOptions, CombinationsRefused)
     } cases[] = {
         {{"/rp=1", nullptr, nullptr}, 1, "Rotor port 1 is the transceiver's port\n"},
         {{"/rp=2", nullptr, nullptr}, 1, ""},
-        {{"/rp=2", "/rk=400,0", nullptr}, 1, "Rotor parking position beyond the rotor's range\n"},
+        {{"/rp=2", "/rk=400,0", nullptr}, 1, "Rotor parking position beyond the rotor's range: keep /rk= within /rr= and /rf\n"},
         {{"/rp=2", "/rk=400,0", "/rr=450"}, 1, ""},
-        {{"/rp=2", "/rk=0,120", nullptr}, 1, "Rotor parking position beyond the rotor's range\n"},
+        {{"/rp=2", "/rk=0,120", nullptr}, 1, "Rotor parking position beyond the rotor's range: keep /rk= within /rr= and /rf\n"},
         {{"/rp=2", "/rk=0,120", "/rf"}, 1, ""},
         {{"/rk=400,0", nullptr, nullptr}, 1, ""},   // no rotor: nothing to check
     };
