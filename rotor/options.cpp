@@ -160,11 +160,11 @@ int16_t rot_options_done(const rot_settings* s, uint8_t trx_port)
     if (!s->on) return 0;
     const rot_config& c = s->cfg;
     if (c.park && (c.park_az > c.range || c.park_el > (c.flip ? 1800 : 900))) {
-        out_printf("Rotor parking position beyond the rotor's range\n");
+        out_printf("Rotor parking position beyond the rotor's range: change /rk= (or /rr=, /rf)\n");
         return 1;
     }
     if (trx_port && s->com.port == trx_port) {
-        out_printf("Rotor port %i is the transceiver's port\n", (int)s->com.port);
+        out_printf("Rotor port %i is the transceiver's port: each needs its own (/rp=, /po=)\n", (int)s->com.port);
         return 1;
     }
     return 0;

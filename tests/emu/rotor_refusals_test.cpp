@@ -40,12 +40,13 @@ TEST(RotorRefusals, MessagesAtInstallation)
     EXPECT_EQ(s.status("BADPORT"), 1);
     EXPECT_EQ(second_line(s, "BADPORT"), "Error in parameter: /rp=5");
     EXPECT_EQ(s.status("PARK"), 1);
-    EXPECT_EQ(second_line(s, "PARK"), "Rotor parking position beyond the rotor's range");
+    EXPECT_EQ(second_line(s, "PARK"), "Rotor parking position beyond the rotor's range: change /rk= (or /rr=, /rf)");
     EXPECT_EQ(s.status("OK"), 0) << s.out("OK");
     EXPECT_NE(s.out("OK").find("Rotor: Easycomm II on COM2, 360 degrees, elevation to 180\r\n"), std::string::npos)
         << s.out("OK");
     EXPECT_EQ(s.status("SAME"), 1);
-    EXPECT_NE(s.out("SAME").find("Rotor port 2 is the transceiver's port\r\nInstallation halted\r\n"), std::string::npos)
+    EXPECT_NE(s.out("SAME").find("Rotor port 2 is the transceiver's port: each needs its own (/rp=, /po=)\r\n"
+                                 "Installation halted\r\n"), std::string::npos)
         << s.out("SAME");
     EXPECT_EQ(s.status("OTHER"), 0) << s.out("OTHER");
 }
