@@ -128,7 +128,7 @@ int main(int argc, char** argv)
     }
     default:
         if (o.sat[0]) return refuse("satellite %s is not in %s: give /sat= a name or number the file holds", o.sat, o.tle);
-        return refuse("no element set in %s", o.tle);
+        return refuse("no element set in %s: give /tle= a file of two-line element sets", o.tle);
     }
     const char* name = set.name[0] ? set.name : o.sat[0] ? o.sat : "the satellite";
     const int st = sgp4_init(&pm.model, &set);
