@@ -5,9 +5,8 @@
 # SINTROVA_KEPT comes from the driver's resident report, SEREXT_KEPT from
 # the end of the extension's resident part in its link map, PELLUMAR_KEPT
 # and PELLUMAR_ROTOR_KEPT (with a rotor port) from the predictor's size
-# check; the marks of make bench's figures go. A field left unfilled, or a
-# character
-# the package's texts may not hold, fails.
+# check; the marks of make bench's figures go. A field left unfilled fails
+# (tests/dist/check_package.sh checks the characters and the columns).
 file(READ "${IN}" text)
 
 if(REPORT)

@@ -138,7 +138,7 @@ static int install(int argc, char** argv)
     // The transceiver's line and the rotor's are never one.
     const uint8_t rotor = partner_rotor_port();
     if (rotor && rotor == st.com.port) {
-        out_printf("Rotor port %i is the transceiver's port\n", (int)rotor);
+        out_printf("Rotor port %i is the transceiver's port: each needs its own (/rp=, /po=)\n", (int)rotor);
         ++rejected;
     }
     if (rejected != 0) {

@@ -160,7 +160,7 @@ int16_t rot_options_done(const rot_settings* s, uint8_t trx_port)
         return 1;
     }
     if (trx_port && s->com.port == trx_port) {
-        out_printf("Rotor port %i is the transceiver's port\n", (int)s->com.port);
+        out_printf("Rotor port %i is the transceiver's port: each needs its own (/rp=, /po=)\n", (int)s->com.port);
         return 1;
     }
     return 0;

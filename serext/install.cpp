@@ -119,8 +119,8 @@ int main(int argc, char** argv)
     // Before the detection, which would upset a chip another copy drives.
     if (uint8_t n = rival(sx_uart, true)) return refuse(END_TAKEN, "%xh is already served as COM%i", sx_uart.base, n);
     const uint8_t kind = uart_detect(sx_uart);
-    if (kind == KIND_NONE) return refuse(END_NO_UART, "no UART at %xh for COM%i", sx_uart.base, port);
-    if (uint8_t n = rival(sx_uart, false)) return refuse(END_TAKEN, "IRQ %i is already used for COM%i", sx_uart.irq, n);
+    if (kind == KIND_NONE) return refuse(END_NO_UART, "no UART at %xh for COM%i: check the port number or give /BASE=", sx_uart.base, port);
+    if (uint8_t n = rival(sx_uart, false)) return refuse(END_TAKEN, "IRQ %i is already used for COM%i: give this port another /IRQ=", sx_uart.irq, n);
 
     const bool fifo = kind == KIND_16550A && !o.nofifo;
     sx_fifo = fifo ? 16 : 1;
@@ -149,7 +149,7 @@ int main(int argc, char** argv)
         if (was_masked) pic_mask(sx_uart.irq);
         dos_setvec(sx_uart.vec, old_vec);
         irq_enable();
-        return refuse(END_NO_IRQ, "no interrupt from COM%i on IRQ %i", port, sx_uart.irq);
+        return refuse(END_NO_IRQ, "no interrupt from COM%i on IRQ %i: give the card's line with /IRQ=", port, sx_uart.irq);
     }
 
     serext_dx = (uint16_t)(port - 1);

@@ -187,7 +187,7 @@ int sincmd_main(int argc, char** argv)
     }
     switch (drv_find()) {
     case DRV_ABSENT:
-        out_printf("SINCMD: Sintrova is not resident\n");
+        out_printf("SINCMD: Sintrova is not resident: install it first (STATION.BAT)\n");
         return END_FAILED;
     case DRV_SILENT:
         out_printf("SINCMD: the resident Sintrova does not answer\n");

@@ -31,6 +31,8 @@ const char* const GEO =
     "GEO TEST\r\n"
     "1 99001U 20001A   22084.50000000 -.00000100  00000+0  00000+0 0  9993\r\n"
     "2 99001   0.0500 100.0000 0002000 200.0000 160.0000  1.00270000 10009\r\n";
+// A file of comments only: no element set in it.
+const char* const NO_SETS = "# element sets go here\r\n";
 const char* const STATION = "/lat=47.0707 /lon=15.4395 /alt=360";
 
 void write(const Station& s, const std::string& name, const char* text)
@@ -79,6 +81,7 @@ TEST(PredictorEmu, RefusalsLeaveNothingResident)
     write(s, "BADSUM.TLE", BAD_SUM);
     write(s, "GEO.TLE", GEO);
     write(s, "EMPTY.TLE", "");
+    write(s, "NOSETS.TLE", NO_SETS);
     const std::string st = STATION;
     s.line("SETCLOCK 2022 3 25 16 30 0");
     for (const char* v : {"08", "21", "63"}) s.line(std::string("PROBE VEC ") + v + " > V" + v + "A.OUT");
@@ -89,6 +92,7 @@ TEST(PredictorEmu, RefusalsLeaveNothingResident)
     s.step("NOSTAT", "PELLUMAR /tle=ISS.TLE");
     s.step("CHECKSUM", "PELLUMAR /tle=BADSUM.TLE " + st);
     s.step("MISSING", "PELLUMAR /tle=ISS.TLE /sat=AO-91 " + st);
+    s.step("NOSETS", "PELLUMAR /tle=NOSETS.TLE " + st);
     s.step("DEEP", "PELLUMAR /tle=GEO.TLE " + st);
     s.step("NOSET", "PELLUMAR /tle=EMPTY.TLE " + st);
     s.step("RANGE", "PELLUMAR /tle=ISS.TLE /lat=91 /lon=15");
@@ -111,6 +115,7 @@ TEST(PredictorEmu, RefusalsLeaveNothingResident)
         {"NOSTAT", "PELLUMAR: no station: give /lat= and /lon= in degrees"},
         {"CHECKSUM", "PELLUMAR: BADSUM.TLE line 3: checksum is wrong: fetch the element sets again"},
         {"MISSING", "PELLUMAR: satellite AO-91 is not in ISS.TLE: give /sat= a name or number the file holds"},
+        {"NOSETS", "PELLUMAR: no element set in NOSETS.TLE: give /tle= a file of two-line element sets"},
         {"NOSET", "PELLUMAR: no element set in EMPTY.TLE: give /tle= a file of two-line element sets"},
         {"DEEP", "PELLUMAR: GEO TEST has a period of 225 minutes or more (deep space), which this version does not predict"},
         {"RANGE", "PELLUMAR: station out of range: /lat= -90 to 90, /lon= -180 to 360 degrees, /alt= -500 to 9000 m"},

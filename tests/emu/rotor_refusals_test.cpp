@@ -40,7 +40,8 @@ TEST(RotorRefusals, MessagesAtInstallation)
     EXPECT_NE(s.out("OK").find("Rotor: Easycomm II on COM2, 360 degrees, elevation to 180\r\n"), std::string::npos)
         << s.out("OK");
     EXPECT_EQ(s.status("SAME"), 1);
-    EXPECT_NE(s.out("SAME").find("Rotor port 2 is the transceiver's port\r\nInstallation halted\r\n"), std::string::npos)
+    EXPECT_NE(s.out("SAME").find("Rotor port 2 is the transceiver's port: each needs its own (/rp=, /po=)\r\n"
+                                 "Installation halted\r\n"), std::string::npos)
         << s.out("SAME");
     EXPECT_EQ(s.status("OTHER"), 0) << s.out("OTHER");
 }

@@ -73,9 +73,9 @@ TEST(SerextProduct, PortsFoundRefusedAndDescribed)
     EXPECT_EQ(s.out("HELP"), s.out("USAGE").substr(s.out("USAGE").find("usage")));
     EXPECT_EQ(s.out("BADIRQ"), "SEREXT: /IRQ=8: interrupt line 3 to 7 or 9 to 15\r\n");
     EXPECT_EQ(s.status("BADIRQ"), 1);
-    EXPECT_EQ(s.out("NOUART"), "SEREXT: no UART at 3E8h for COM3\r\n");
+    EXPECT_EQ(s.out("NOUART"), "SEREXT: no UART at 3E8h for COM3: check the port number or give /BASE=\r\n");
     EXPECT_EQ(s.status("NOUART"), 2);
-    EXPECT_EQ(s.out("NOIRQ"), "SEREXT: no interrupt from COM2 on IRQ 5\r\n");
+    EXPECT_EQ(s.out("NOIRQ"), "SEREXT: no interrupt from COM2 on IRQ 5: give the card's line with /IRQ=\r\n");
     EXPECT_EQ(s.status("NOIRQ"), 5);
     EXPECT_EQ(s.file("V14B.OUT"), s.file("V14A.OUT"));
     EXPECT_EQ(s.file("V0DB.OUT"), s.file("V0DA.OUT"));
@@ -87,11 +87,11 @@ TEST(SerextProduct, PortsFoundRefusedAndDescribed)
     EXPECT_EQ(s.out("CHIP"), "SEREXT: 3F8h is already served as COM1\r\n");
     EXPECT_EQ(s.status("CHIP"), 4);
     EXPECT_EQ(s.out("FOURTH"), "SEREXT: serving COM4 at 2E8h, IRQ 3 (16550A, FIFO not used)\r\n");
-    EXPECT_EQ(s.out("LINE"), "SEREXT: IRQ 3 is already used for COM4\r\n");
+    EXPECT_EQ(s.out("LINE"), "SEREXT: IRQ 3 is already used for COM4: give this port another /IRQ=\r\n");
     EXPECT_EQ(s.status("LINE"), 4);
     // Port 3 on COM2's chip, its line moved to IRQ 5: DOSBox still raises
     // IRQ 3 for that chip, so no interrupt arrives.
-    EXPECT_EQ(s.out("THIRD"), "SEREXT: no interrupt from COM3 on IRQ 5\r\n");
+    EXPECT_EQ(s.out("THIRD"), "SEREXT: no interrupt from COM3 on IRQ 5: give the card's line with /IRQ=\r\n");
 
     // Function 0Dh: base address, line, chip and FIFO (CH bit 7).
     EXPECT_EQ(probe_reg(s.out("D1"), "AX"), 0xAA55);

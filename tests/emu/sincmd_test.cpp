@@ -39,7 +39,7 @@ TEST(Sincmd, WithoutDriverAndRefusedWords)
 
     struct Case { const char* step; const char* out; };
     const Case cases[] = {
-        {"NODRV", "SINCMD: Sintrova is not resident\r\n"},
+        {"NODRV", "SINCMD: Sintrova is not resident: install it first (STATION.BAT)\r\n"},
         {"TYPO", "SINCMD: unknown word UPP; the words are\r\n"
                  "  UP, DOWN, CLEAR, BAND, BANDS, FREQ, RESYNC, DISPLAY, UPDATE, TOGGLE, FORCE\r\n"},
         {"STEP", "SINCMD: UP takes 10, 100 or 1000, not 50\r\n"},

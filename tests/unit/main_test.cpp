@@ -184,7 +184,8 @@ TEST_F(Main, RotorPortIsNeverTheTransceiversPort)
         far_wr8(far_add(PARTNER_ENTRY, 35), c.rotor_port);
         st.com.port = c.trx_port;
         Ended e = run();
-        std::string msg = "Rotor port " + std::to_string(c.rotor_port) + " is the transceiver's port\nInstallation halted\n";
+        std::string msg = "Rotor port " + std::to_string(c.rotor_port) +
+                          " is the transceiver's port: each needs its own (/rp=, /po=)\nInstallation halted\n";
         EXPECT_EQ(e.status, c.refused ? 1 : 0) << c.mark << " " << (int)c.rotor_port;
         EXPECT_EQ(pc::s.out.find(msg) != std::string::npos, c.refused) << pc::s.out;
         EXPECT_EQ(setupcom_calls, c.refused ? 0 : 1);

@@ -84,7 +84,7 @@ TEST(RotorOptions, CombinationsRefused)
         uint8_t trx_port;
         const char* message;
     } cases[] = {
-        {{"/rp=1", nullptr, nullptr}, 1, "Rotor port 1 is the transceiver's port\n"},
+        {{"/rp=1", nullptr, nullptr}, 1, "Rotor port 1 is the transceiver's port: each needs its own (/rp=, /po=)\n"},
         {{"/rp=2", nullptr, nullptr}, 1, ""},
         {{"/rp=2", "/rk=400,0", nullptr}, 1, "Rotor parking position beyond the rotor's range: keep /rk= within /rr= and /rf\n"},
         {{"/rp=2", "/rk=400,0", "/rr=450"}, 1, ""},

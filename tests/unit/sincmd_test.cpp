@@ -65,8 +65,8 @@ TEST(SincmdDriver, FoundOnlyBehindItsSignatureAndWhenItAnswers)
 {
     struct Case { bool vector; bool signature; bool answers; const char* out; };
     const Case cases[] = {
-        {false, false, true, "SINCMD: Sintrova is not resident\n"},
-        {true, false, true, "SINCMD: Sintrova is not resident\n"},
+        {false, false, true, "SINCMD: Sintrova is not resident: install it first (STATION.BAT)\n"},
+        {true, false, true, "SINCMD: Sintrova is not resident: install it first (STATION.BAT)\n"},
         {true, true, false, "SINCMD: the resident Sintrova does not answer\n"},
     };
     for (const Case& c : cases) {
