@@ -49,10 +49,9 @@ Figure figure(std::vector<uint32_t> v)
     std::sort(v.begin(), v.end());
     f.max = v.back();
     f.median = v[v.size() / 2];
+    f.p99 = v[v.size() * 99 / 100];
     return f;
 }
-
-namespace {
 
 uint32_t median_of(const std::vector<Tick>& v)
 {
@@ -60,6 +59,8 @@ uint32_t median_of(const std::vector<Tick>& v)
     for (const auto& t : v) x.push_back(t.count);
     return figure(x).median;
 }
+
+namespace {
 
 std::string hex(int v) { return bench::hex((uint32_t)v); }
 

@@ -37,12 +37,15 @@ enum class Kind {
 Kind cycle_kind(const Tick& t);
 Kind fast_kind(const Tick& t);
 
-// A figure over the ticks of one kind: the largest and the median.
+// A figure over the ticks of one kind: the largest, the median and the
+// 99th percentile.
 struct Figure {
     int n = 0;
-    uint32_t max = 0, median = 0;
+    uint32_t max = 0, median = 0, p99 = 0;
 };
 Figure figure(std::vector<uint32_t> v);
+// The median of the ticks' instruction counts.
+uint32_t median_of(const std::vector<Tick>& v);
 
 // A tick, by kind.
 struct Sample {

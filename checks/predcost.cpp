@@ -51,13 +51,6 @@ struct Run {
     }
 };
 
-uint32_t median(const std::vector<Tick>& v)
-{
-    std::vector<uint32_t> x;
-    for (const auto& t : v) x.push_back(t.count);
-    return figure(x).median;
-}
-
 }  // namespace
 
 int main(int argc, char** argv)
@@ -116,9 +109,9 @@ int main(int argc, char** argv)
         }
     }
     if (status) return status;
-    const uint32_t bios = median(parse_ticks(base.s.out("BIOS")));
-    const uint32_t partner = median(parse_ticks(base.s.out("PARTNER"))) - bios;
-    const uint32_t driver = median(parse_ticks(base.s.out("DRIVER"))) - bios - partner;
+    const uint32_t bios = median_of(parse_ticks(base.s.out("BIOS")));
+    const uint32_t partner = median_of(parse_ticks(base.s.out("PARTNER"))) - bios;
+    const uint32_t driver = median_of(parse_ticks(base.s.out("DRIVER"))) - bios - partner;
     std::printf("BIOS tick %u instructions; the partner's signature-only hook %u; the driver's counting pass %u\n",
                 bios, partner, driver);
     for (Run* r : {&pass, &rest}) {

@@ -51,23 +51,6 @@ std::vector<uint32_t> record(const char* name, const char* clock, bool rotor, in
     return c;
 }
 
-struct Figure {
-    size_t n = 0;
-    uint32_t median = 0, p99 = 0, max = 0;
-};
-
-Figure figure(std::vector<uint32_t> v)
-{
-    Figure f;
-    if (v.empty()) return f;
-    std::sort(v.begin(), v.end());
-    f.n = v.size();
-    f.median = v[v.size() / 2];
-    f.p99 = v[v.size() * 99 / 100];
-    f.max = v.back();
-    return f;
-}
-
 }  // namespace
 
 int main(int argc, char** argv)
@@ -85,9 +68,9 @@ int main(int argc, char** argv)
     std::string out = "| from | rotor | ticks | median | 99th percentile | largest |\n|---|---|---|---|---|---|\n";
     for (const char* clock : {"16 31 25", "16 37 50"}) {
         for (bool rotor : {false, true}) {
-            Figure f = figure(record(rotor ? "rcost1" : "rcost0", clock, rotor, ticks));
+            passcost::Figure f = passcost::figure(record(rotor ? "rcost1" : "rcost0", clock, rotor, ticks));
             char row[200];
-            std::snprintf(row, sizeof row, "| %s | %s | %zu | %u | %u | %u |\n", clock, rotor ? "yes" : "no", f.n,
+            std::snprintf(row, sizeof row, "| %s | %s | %d | %u | %u | %u |\n", clock, rotor ? "yes" : "no", f.n,
                           f.median, f.p99, f.max);
             out += row;
         }

@@ -20,6 +20,16 @@ static bool state_here()
     return true;
 }
 
+// The service interrupt with AH = code, our segment in DS and ES.
+static Regs call64(uint8_t code)
+{
+    Regs r = {};
+    r.ax = hilo(code, 0);
+    r.ds = r.es = my_segment();
+    int64(r);
+    return r;
+}
+
 uint8_t drv_find()
 {
     // Calling INT 64h with nothing behind it hangs the machine: look first.
@@ -27,10 +37,7 @@ uint8_t drv_find()
     if (entry.seg == 0 && entry.off == 0) return DRV_ABSENT;
     for (uint16_t i = 0; i < sizeof SIGNATURE - 1; ++i)
         if (far_rd8(far_add(entry, (uint16_t)(SIGNATURE_AT + i))) != (uint8_t)SIGNATURE[i]) return DRV_ABSENT;
-    Regs r = {};
-    r.ax = hilo(SVC_QUERY, 0);
-    r.ds = r.es = my_segment();
-    int64(r);
+    const Regs r = call64(SVC_QUERY);
     if (r.ax != 0) return DRV_SILENT;
     seg = r.bx;
     readable = entry.seg == seg && entry.off == drv_service_at && state_here();
@@ -46,10 +53,7 @@ bool drv_post(uint8_t code)
         far_wr8(DRV_FIELD(upd_command), code);
         return true;
     }
-    Regs r = {};
-    r.ax = hilo(code, 0);
-    r.ds = r.es = my_segment();
-    int64(r);
+    call64(code);
     return true;
 }
 

@@ -65,7 +65,7 @@ void show_state(uint8_t code)
         break;
     case CMD_FORCE_OS:
         // Only an update on request is forced by it.
-        if (!rd16(DRV_FIELD(osflag))) out_printf("Updating is not on request: nothing was sent\n");
+        if (!rd16(DRV_FIELD(osflag))) out_printf("Updating is not on request, so nothing was sent: UPDATE REQUEST first\n");
         break;
     default:
         break;
@@ -77,26 +77,34 @@ void posted(const sc_cmd& c, uint8_t code)
     out_printf("Posted %s%s%s (code %xh)\n", c.word, c.value ? " " : "", c.value ? c.value : "", (unsigned)code);
 }
 
-// Posts a code and, where the state can be read, waits for the driver to
-// take it.
+// Where the state can be read, waits for the driver to take what was
+// posted; says so when it does not.
+bool taken()
+{
+    if (!readable || slot_cleared(DRV_FIELD(upd_command))) return true;
+    out_printf("SINCMD: Sintrova did not take the command within a second (it stays posted): "
+               "end what keeps DOS busy and it is taken\n");
+    return false;
+}
+
+// Posts a code and waits for the driver to take it.
 bool post(const sc_cmd& c, uint8_t code)
 {
     if (!drv_post(code)) {
-        out_printf("SINCMD: %s %s cannot be posted to this Sintrova\n", c.word, c.value ? c.value : "");
+        out_printf("SINCMD: %s %s cannot be posted to this Sintrova: use the SINCMD of its package\n", c.word,
+                   c.value ? c.value : "");
         return false;
     }
     posted(c, code);
-    if (!readable) return true;
-    if (slot_cleared(DRV_FIELD(upd_command))) return true;
-    out_printf("SINCMD: Sintrova did not take the command within a second (it stays posted)\n");
-    return false;
+    return taken();
 }
 
 // Continuous, off or on request, through the two toggles the driver has.
 bool set_update(const sc_cmd& c)
 {
     if (!readable) {
-        out_printf("SINCMD: UPDATE %s needs the driver's state, which this Sintrova does not show\n", c.value);
+        out_printf("SINCMD: UPDATE %s needs the driver's state, which this Sintrova does not show: "
+                   "use TOGGLE UPDATE or TOGGLE REQUEST\n", c.value);
         return false;
     }
     const bool u = rd16(DRV_FIELD(uflag)) != 0, o = rd16(DRV_FIELD(osflag)) != 0;
@@ -126,17 +134,15 @@ bool set_freq(const sc_cmd& c)
         if_offset = (int32_t)far_rd32(DRV_BAND32(IF_offset, b));
     }
     if (!base_ok(c.hz, if_hz, if_offset)) {
-        out_printf("SINCMD: %s Hz is refused as a base frequency%s\n", c.value,
-                   readable ? "" : " (65537 to 4294901759 Hz are taken)");
+        out_printf("SINCMD: %s Hz is refused as a base frequency: give one from %lu to %lu Hz%s\n", c.value,
+                   (uint32_t)(SHIFT_ROOM + 1u), (uint32_t)(0xFFFFFFFFu - SHIFT_ROOM),
+                   if_hz || if_offset ? " whose frequency sent with the band's IF lies there too" : "");
         return false;
     }
     drv_post_text(c.value);
     posted(c, CMD_SET_BASE_FREQ);
+    if (!taken()) return false;
     if (!readable) return true;
-    if (!slot_cleared(DRV_FIELD(upd_command))) {
-        out_printf("SINCMD: Sintrova did not take the command within a second (it stays posted)\n");
-        return false;
-    }
     const uint32_t now = far_rd32(DRV_BAND32(base_freq, b));
     out_printf("Base frequency %u is now %lu\n", (unsigned)(b + 1), now);
     return now == c.hz;
@@ -177,7 +183,7 @@ int sincmd_main(int argc, char** argv)
     int n = 0;
     for (int i = 0; i < argc;) {
         if (n == MAX_CMDS) {
-            out_printf("SINCMD: at most %i commands at a time\n", (int)MAX_CMDS);
+            out_printf("SINCMD: at most %i commands at a time: give the rest to a second SINCMD\n", (int)MAX_CMDS);
             return END_FAILED;
         }
         const int used = sc_parse(argc, argv, i, cmds[n]);
@@ -187,14 +193,15 @@ int sincmd_main(int argc, char** argv)
     }
     switch (drv_find()) {
     case DRV_ABSENT:
-        out_printf("SINCMD: Sintrova is not resident: install it first (STATION.BAT)\n");
+        out_printf("SINCMD: Sintrova is not resident: load SINTROVA.COM first\n");
         return END_FAILED;
     case DRV_SILENT:
-        out_printf("SINCMD: the resident Sintrova does not answer\n");
+        out_printf("SINCMD: the resident Sintrova does not answer: restart the PC and load it again\n");
         return END_FAILED;
     case DRV_OTHER:
         readable = false;
-        out_printf("SINCMD: this Sintrova is of another release; its state is not read back\n");
+        out_printf("SINCMD: this Sintrova is of another release; its state is not read back "
+                   "(the SINCMD of its package reads it)\n");
         break;
     default:
         readable = true;

@@ -2,6 +2,7 @@
 #include <cmath>
 #include <cstdio>
 #include <cstring>
+#include "bench/dos/clock_ticks.h"
 #include "orbit/time.h"
 #include "predictor/platform/host/hook.h"
 #include "predictor/startup.h"
@@ -40,13 +41,6 @@ double tca_of_day_s(const passmodel::pass& ps)
 }
 
 }  // namespace
-
-uint32_t ticks_of_tenths(uint32_t tenths)
-{
-    const uint32_t q = tenths >> 16, r = tenths & 0xFFFF;
-    const uint32_t frac = q * 13532u + (r * 13532u + 32768u) / 65536u;
-    return (tenths * 18u + frac + 5u) / 10u;
-}
 
 bool clock_at(const passmodel::pass& ps, double t_s, clock& c, std::string& error)
 {

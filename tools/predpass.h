@@ -29,7 +29,5 @@ std::string options(const passmodel::pass& ps, const std::string& file);
 std::vector<double> deliveries(const passmodel::pass& ps, const clock& c, uint32_t first, size_t n);
 // Pass time (seconds from closest approach) of a BIOS count of the clock's day.
 double pass_time(const passmodel::pass& ps, const clock& c, uint32_t count);
-// The BIOS count of a time of day, as SETCLOCK computes it.
-uint32_t ticks_of_tenths(uint32_t tenths);
 
 }  // namespace predpass

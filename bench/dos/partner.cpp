@@ -4,13 +4,14 @@
 // service handler is there, so a driver installed after the partner still
 // gets the schedule from its start.
 #include "bench/dos/partner.h"
+#include "core/commands.h"
 #include "platform/services.h"
 #include "platform/vectors.h"
 
 PtSchedule pt;
 // The band's base frequency as the driver starts with it: the text changes
 // nothing the station would see but makes the driver take and parse it.
-const char pt_text[] = "435000000";
+static const char pt_text[] = "435000000";
 static uint16_t next;     // index of the next value
 static uint16_t wait;     // ticks left before the next delivery
 static uint8_t done;      // a period-0 schedule has delivered its one value
@@ -25,7 +26,7 @@ static void post_text()
     }
     text_wait = (uint16_t)(pt.text_period - 1);
     Regs r = {};
-    r.ax = hilo(0x19, PT_TEXT_LEN);
+    r.ax = hilo(CMD_SET_BASE_FREQ, (uint8_t)(sizeof pt_text - 1));
     r.ds = r.es = my_segment();
     r.si = (uint16_t)(uint32_t)pt_text;
     int64(r);
@@ -44,7 +45,7 @@ extern "C" void bench_partner_tick(IsrFrame*)
         return;
     }
     Regs r = {};
-    r.ax = 0x0300;
+    r.ax = hilo(SVC_RANGE_RATE, 0);
     r.ds = r.es = my_segment();
     r.dx = (uint16_t)(uint32_t)pt.rate[next];
     int64(r);

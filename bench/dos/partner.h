@@ -16,9 +16,6 @@ struct PtSchedule {
 };
 
 extern PtSchedule pt;
-// The base-frequency text posted every text_period ticks (function 19h).
-extern const char pt_text[];
-enum : uint8_t { PT_TEXT_LEN = 9 };
 
 // The timer tick's work, on the partner's stack (bench_isr1C runs it).
 extern "C" ASM_LINK void bench_partner_tick(IsrFrame* f);

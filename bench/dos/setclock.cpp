@@ -4,19 +4,10 @@
 //
 // The date through DOS, the time as the BIOS tick count since midnight
 // (DOS's time of day follows it).
+#include "bench/dos/clock_ticks.h"
 #include "bench/platform/bench_dos.h"
 #include "runtime/fmt.h"
 #include "runtime/num.h"
-
-// Ticks since midnight for tenths of a second: the PIT's 1,193,180 Hz over
-// 65,536 is 18 + 13,532/65,536 ticks a second, rounded to the nearest.
-static uint32_t ticks_of(uint32_t tenths)
-{
-    // tenths * 13,532 / 65,536 in two parts, each within 32 bits.
-    const uint32_t q = tenths >> 16, r = tenths & 0xFFFF;
-    const uint32_t frac = q * 13532u + (r * 13532u + 32768u) / 65536u;
-    return (tenths * 18u + frac + 5u) / 10u;
-}
 
 int main(int argc, char** argv)
 {
@@ -31,6 +22,6 @@ int main(int argc, char** argv)
         out_str("SETCLOCK: not a date and time\n");
         return 1;
     }
-    bios_set_ticks(ticks_of(((v[3] * 60 + v[4]) * 60 + v[5]) * 10 + v[6]));
+    bios_set_ticks(ticks_of_tenths(((v[3] * 60 + v[4]) * 60 + v[5]) * 10 + v[6]));
     return 0;
 }

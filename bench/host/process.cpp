@@ -5,6 +5,8 @@
 #include <cstdio>
 #include <fcntl.h>
 #include <netinet/in.h>
+#include <netinet/tcp.h>
+#include <poll.h>
 #include <sys/socket.h>
 #include <sys/wait.h>
 #include <thread>
@@ -135,10 +137,47 @@ int listen_loopback(int port, int* bound)
 
 bool ServedListener::start(int want_port, std::function<void()> serve)
 {
+    start_ns = steady_ns();
     fd = listen_loopback(want_port, &port);
     if (fd < 0) return false;
     thread = std::thread(std::move(serve));
     return true;
+}
+
+void serve_peers(ServedListener& line, const PeerHandler& peer)
+{
+    int conn = -1;
+    while (!line.stop) {
+        pollfd p{conn >= 0 ? conn : line.fd, POLLIN, 0};
+        if (poll(&p, 1, 20) <= 0) continue;
+        if (conn < 0) {
+            conn = accept4(line.fd, nullptr, nullptr, SOCK_CLOEXEC);
+            if (conn < 0) continue;
+            if (peer.admit && !peer.admit()) {
+                close(conn);
+                conn = -1;
+                continue;
+            }
+            int one = 1;
+            setsockopt(conn, IPPROTO_TCP, TCP_NODELAY, &one, sizeof one);
+            continue;
+        }
+        char buf[512];
+        ssize_t n = read(conn, buf, sizeof buf);
+        bool hang_up = n <= 0;   // the peer hung up: wait for the next one
+        if (!hang_up) {
+            std::string answer = peer.bytes(buf, (size_t)n, &hang_up);
+            if (!answer.empty()) {
+                ssize_t w = write(conn, answer.data(), answer.size());
+                (void)w;
+            }
+        }
+        if (hang_up) {
+            close(conn);
+            conn = -1;
+        }
+    }
+    if (conn >= 0) close(conn);
 }
 
 void ServedListener::halt()

@@ -2,9 +2,6 @@
 #include "bench/host/process.h"
 #include <cmath>
 #include <cstdio>
-#include <poll.h>
-#include <sys/socket.h>
-#include <unistd.h>
 
 namespace bench {
 
@@ -167,20 +164,12 @@ RotSim::RotSim(const RotSimOptions& opt) : opt_(opt)
     model_.range = opt.range;
     model_.az = model_.to_az = opt.start_az;
     model_.el = model_.to_el = opt.start_el;
-    start_ns_ = steady_ns();
     line_.start(opt.port, [this] { run(); });
-}
-
-RotSim::~RotSim() { stop(); }
-
-void RotSim::stop()
-{
-    line_.halt();
 }
 
 double RotSim::now() const
 {
-    return (steady_ns() - start_ns_) * 1e-9 * opt_.time_scale;
+    return line_.elapsed_ns() * 1e-9 * opt_.time_scale;
 }
 
 std::vector<RotLine> RotSim::lines() const
@@ -200,38 +189,19 @@ void RotSim::position(double at, double* az, double* el)
 void RotSim::run()
 {
     FILE* logf = opt_.log_path.empty() ? nullptr : std::fopen(opt_.log_path.c_str(), "w");
-    int conn = -1;
     size_t logged = 0;
-    while (!line_.stop) {
-        pollfd p{conn >= 0 ? conn : line_.fd, POLLIN, 0};
-        if (poll(&p, 1, 20) <= 0) continue;
-        if (conn < 0) {
-            conn = accept4(line_.fd, nullptr, nullptr, SOCK_CLOEXEC);
-            continue;
+    PeerHandler peer;
+    peer.bytes = [&](const char* data, size_t n, bool*) {
+        std::lock_guard<std::mutex> lk(mu_);
+        std::string answer = model_.feed(std::string(data, n), now());
+        for (; logf && logged < model_.log.size(); logged++) {
+            const RotLine& l = model_.log[logged];
+            std::fprintf(logf, "%.3f %s %s\n", l.t, l.ok ? "ok" : "BAD", l.text.c_str());
         }
-        char buf[256];
-        ssize_t n = read(conn, buf, sizeof buf);
-        if (n <= 0) {   // the peer hung up: wait for the next one
-            close(conn);
-            conn = -1;
-            continue;
-        }
-        std::string answer;
-        {
-            std::lock_guard<std::mutex> lk(mu_);
-            answer = model_.feed(std::string(buf, (size_t)n), now());
-            for (; logf && logged < model_.log.size(); logged++) {
-                const RotLine& l = model_.log[logged];
-                std::fprintf(logf, "%.3f %s %s\n", l.t, l.ok ? "ok" : "BAD", l.text.c_str());
-            }
-            if (logf) std::fflush(logf);
-        }
-        if (!answer.empty() && !opt_.silent) {
-            ssize_t w = write(conn, answer.data(), answer.size());
-            (void)w;
-        }
-    }
-    if (conn >= 0) close(conn);
+        if (logf) std::fflush(logf);
+        return opt_.silent ? std::string() : answer;
+    };
+    serve_peers(line_, peer);
     if (logf) std::fclose(logf);
 }
 

@@ -63,13 +63,12 @@ struct RotSimOptions {
 class RotSim {
 public:
     explicit RotSim(const RotSimOptions& opt = {});
-    ~RotSim();
     RotSim(const RotSim&) = delete;
     RotSim& operator=(const RotSim&) = delete;
 
     int port() const { return line_.port; }
     bool listening() const { return line_.fd >= 0; }
-    void stop();
+    void stop() { line_.halt(); }
     // Model seconds since the simulator started.
     double now() const;
     std::vector<RotLine> lines() const;
@@ -81,7 +80,6 @@ private:
     RotSimOptions opt_;
     RotModel model_;
     mutable std::mutex mu_;
-    int64_t start_ns_ = 0;
     ServedListener line_;   // last: its thread ends before the rest goes
 };
 

@@ -4,17 +4,13 @@
 //          [--scale F] [--silent] [--log FILE]
 // Prints the port it listens on, then runs until interrupted; every 5
 // seconds it prints where the antennas point.
-#include <chrono>
-#include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <thread>
 #include "bench/host/rotsim.h"
+#include "bench/host/sim_main.h"
 
 namespace {
-volatile std::sig_atomic_t quit = 0;
-void on_signal(int) { quit = 1; }
 
 int usage()
 {
@@ -40,24 +36,12 @@ int main(int argc, char** argv)
         else return usage();
     }
     if (opt.speed <= 0 || (opt.range != 360 && opt.range != 450) || opt.time_scale <= 0) return usage();
-    std::signal(SIGINT, on_signal);
-    std::signal(SIGTERM, on_signal);
     bench::RotSim sim(opt);
-    if (!sim.listening()) {
-        std::fprintf(stderr, "rotsim: cannot listen on 127.0.0.1:%d\n", opt.port);
-        return 1;
-    }
-    std::printf("%d\n", sim.port());
-    std::fflush(stdout);
-    for (int n = 1; !quit; n++) {
-        std::this_thread::sleep_for(std::chrono::milliseconds(100));
-        if (n % 50 == 0) {
-            double az, el;
-            sim.position(sim.now(), &az, &el);
-            std::printf("%.1f s: az %.1f el %.1f\n", sim.now(), az, el);
-            std::fflush(stdout);
-        }
-    }
-    sim.stop();
-    return 0;
+    return bench::serve_until_signal("rotsim", sim.listening(), sim.port(), opt.port, [&sim](int n) {
+        if (n % 50) return;
+        double az, el;
+        sim.position(sim.now(), &az, &el);
+        std::printf("%.1f s: az %.1f el %.1f\n", sim.now(), az, el);
+        std::fflush(stdout);
+    });
 }

@@ -1,14 +1,6 @@
 #include "bench/host/trxsim.h"
 #include "bench/host/process.h"
-#include <arpa/inet.h>
-#include <chrono>
 #include <cstdio>
-#include <cstring>
-#include <netinet/in.h>
-#include <netinet/tcp.h>
-#include <poll.h>
-#include <sys/socket.h>
-#include <unistd.h>
 
 namespace bench {
 
@@ -138,81 +130,45 @@ std::string trx_joined(const std::vector<TrxCommand>& cmds)
 TrxSim::TrxSim(const TrxSimOptions& opt) : opt_(opt)
 {
     model_.mode = opt.mode;
-    start_ns_ = steady_ns();
     line_.start(opt.port, [this] { run(); });
-}
-
-TrxSim::~TrxSim() { stop(); }
-
-void TrxSim::stop()
-{
-    line_.halt();
 }
 
 int64_t TrxSim::now_ms() const
 {
-    return (steady_ns() - start_ns_) / 1000000;
+    return line_.elapsed_ns() / 1000000;
 }
 
 void TrxSim::run()
 {
     FILE* logf = opt_.log_path.empty() ? nullptr : std::fopen(opt_.log_path.c_str(), "w");
-    int conn = -1;
     size_t logged = 0;
-    while (!line_.stop) {
-        pollfd p{conn >= 0 ? conn : line_.fd, POLLIN, 0};
-        if (poll(&p, 1, 20) <= 0) continue;
-        if (conn < 0) {
-            if (dropped_) {   // a dropped line stays dead: refuse the redial
-                int c = accept4(line_.fd, nullptr, nullptr, SOCK_CLOEXEC);
-                if (c >= 0) close(c);
-                continue;
-            }
-            conn = accept4(line_.fd, nullptr, nullptr, SOCK_CLOEXEC);
-            if (conn >= 0) {
-                int one = 1;
-                setsockopt(conn, IPPROTO_TCP, TCP_NODELAY, &one, sizeof one);
-                connections_++;
-            }
-            continue;
-        }
-        char buf[512];
-        ssize_t n = read(conn, buf, sizeof buf);
-        if (n <= 0) {
-            close(conn);
-            conn = -1;
-            continue;
-        }
+    PeerHandler peer;
+    peer.admit = [this] {
+        if (dropped_) return false;   // a dropped line stays dead: refuse the redial
+        connections_++;
+        return true;
+    };
+    peer.bytes = [&](const char* data, size_t n, bool* drop) {
+        std::lock_guard<std::mutex> lk(mu_);
         std::string answer;
-        bool drop = false;
-        {
-            std::lock_guard<std::mutex> lk(mu_);
-            int64_t t = now_ms();
-            // Byte by byte, so that a drop after N commands loses what
-            // follows the Nth command in the same segment.
-            for (ssize_t i = 0; i < n && !drop; i++) {
-                received_ += buf[i];
-                answer += model_.feed(std::string(1, buf[i]), t);
-                if (opt_.drop_after >= 0 && (int)model_.log.size() >= opt_.drop_after) drop = true;
-            }
-            if (logf) {
-                for (; logged < model_.log.size(); logged++)
-                    std::fprintf(logf, "%lld %s\n", (long long)model_.log[logged].ms,
-                                 model_.log[logged].text.c_str());
-                std::fflush(logf);
-            }
+        int64_t t = now_ms();
+        // Byte by byte, so that a drop after N commands loses what
+        // follows the Nth command in the same segment.
+        for (size_t i = 0; i < n && !*drop; i++) {
+            received_ += data[i];
+            answer += model_.feed(std::string(1, data[i]), t);
+            if (opt_.drop_after >= 0 && (int)model_.log.size() >= opt_.drop_after) *drop = true;
         }
-        if (!answer.empty()) {   // answers up to the last command before a drop
-            ssize_t w = write(conn, answer.data(), answer.size());
-            (void)w;
+        if (logf) {
+            for (; logged < model_.log.size(); logged++)
+                std::fprintf(logf, "%lld %s\n", (long long)model_.log[logged].ms,
+                             model_.log[logged].text.c_str());
+            std::fflush(logf);
         }
-        if (drop) {
-            dropped_ = true;   // before the close: the peer may look at once
-            close(conn);
-            conn = -1;
-        }
-    }
-    if (conn >= 0) close(conn);
+        if (*drop) dropped_ = true;   // before the close: the peer may look at once
+        return answer;                // answers up to the last command before a drop
+    };
+    serve_peers(line_, peer);
     if (logf) std::fclose(logf);
 }
 

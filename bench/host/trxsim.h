@@ -79,13 +79,12 @@ struct TrxSimOptions {
 class TrxSim {
 public:
     explicit TrxSim(const TrxSimOptions& opt = {});
-    ~TrxSim();
     TrxSim(const TrxSim&) = delete;
     TrxSim& operator=(const TrxSim&) = delete;
 
     int port() const { return line_.port; }
     bool listening() const { return line_.fd >= 0; }
-    void stop();
+    void stop() { line_.halt(); }
 
     // Copies taken under the lock; safe while the thread runs.
     std::vector<TrxCommand> commands() const;
@@ -106,7 +105,6 @@ private:
     mutable std::mutex mu_;
     std::atomic<int> connections_{0};
     std::atomic<bool> dropped_{false};
-    int64_t start_ns_ = 0;
     ServedListener line_;   // last: its thread ends before the rest goes
 };
 

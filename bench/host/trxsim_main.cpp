@@ -2,16 +2,13 @@
 // trying DOSBox by hand:
 //   trxsim --port N --log FILE [--silent|--long|--drop-after N]
 // Prints the port it listens on, then runs until interrupted.
-#include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <thread>
+#include "bench/host/sim_main.h"
 #include "bench/host/trxsim.h"
 
 namespace {
-volatile std::sig_atomic_t quit = 0;
-void on_signal(int) { quit = 1; }
 
 int usage()
 {
@@ -33,16 +30,6 @@ int main(int argc, char** argv)
         else if (!std::strcmp(a, "--drop-after") && has_next) opt.drop_after = std::atoi(argv[++i]);
         else return usage();
     }
-    std::signal(SIGINT, on_signal);
-    std::signal(SIGTERM, on_signal);
     bench::TrxSim sim(opt);
-    if (!sim.listening()) {
-        std::fprintf(stderr, "trxsim: cannot listen on 127.0.0.1:%d\n", opt.port);
-        return 1;
-    }
-    std::printf("%d\n", sim.port());
-    std::fflush(stdout);
-    while (!quit) std::this_thread::sleep_for(std::chrono::milliseconds(100));
-    sim.stop();
-    return 0;
+    return bench::serve_until_signal("trxsim", sim.listening(), sim.port(), opt.port);
 }

@@ -39,7 +39,7 @@ TEST(Sincmd, WithoutDriverAndRefusedWords)
 
     struct Case { const char* step; const char* out; };
     const Case cases[] = {
-        {"NODRV", "SINCMD: Sintrova is not resident: install it first (STATION.BAT)\r\n"},
+        {"NODRV", "SINCMD: Sintrova is not resident: load SINTROVA.COM first\r\n"},
         {"TYPO", "SINCMD: unknown word UPP; the words are\r\n"
                  "  UP, DOWN, CLEAR, BAND, BANDS, FREQ, RESYNC, DISPLAY, UPDATE, TOGGLE, FORCE\r\n"},
         {"STEP", "SINCMD: UP takes 10, 100 or 1000, not 50\r\n"},
@@ -132,7 +132,7 @@ TEST(Sincmd, EveryWordAgainstTheDriver)
         {"CLEAR", "Posted CLEAR (code 16h)\r\nOffsets are now 0 Hz (band 1) and 0 Hz (band 2)\r\n", 0},
         {"BAND", "Posted BAND (code 18h)\r\nBand 1 is now shown\r\n", 0},
         {"FREQ", "Posted FREQ 145900000 (code 19h)\r\nBase frequency 1 is now 145900000\r\n", 0},
-        {"FREQBAD", "SINCMD: 12 Hz is refused as a base frequency\r\n", 1},
+        {"FREQBAD", "SINCMD: 12 Hz is refused as a base frequency: give one from 65537 to 4294901759 Hz\r\n", 1},
         {"BANDS", "Posted BANDS 1 (code 21h)\r\nUpdated: band 1\r\n"
                   "Posted BANDS NEXT (code 1Fh)\r\nUpdated: band 2\r\n"
                   "Posted BANDS NEXT (code 1Fh)\r\nUpdated: both bands\r\n"
@@ -147,7 +147,7 @@ TEST(Sincmd, EveryWordAgainstTheDriver)
         {"REQ", "Posted UPDATE REQUEST (code 1Eh)\r\nUpdating is now on request\r\n", 0},
         {"FORCE", "Posted FORCE (code 28h)\r\n", 0},
         {"OFF", "Posted UPDATE OFF (code 1Eh)\r\nUpdating is now off\r\n", 0},
-        {"FORCEOFF", "Posted FORCE (code 28h)\r\nUpdating is not on request: nothing was sent\r\n", 0},
+        {"FORCEOFF", "Posted FORCE (code 28h)\r\nUpdating is not on request, so nothing was sent: UPDATE REQUEST first\r\n", 0},
         {"FORCEA", "Posted FORCE A (code 24h)\r\n", 0},
         {"FORCEBCD", "Posted FORCE B (code 25h)\r\nPosted FORCE C (code 26h)\r\nPosted FORCE D (code 27h)\r\n", 0},
         {"TOGGLES", "Posted TOGGLE UPDATE (code 17h)\r\nUpdating is now continuous\r\n"
@@ -156,7 +156,7 @@ TEST(Sincmd, EveryWordAgainstTheDriver)
         {"AGAIN", "Updating is already off\r\n", 0},
         {"DISPOFF", "Posted DISPLAY OFF (code 1Dh)\r\nThe display is now off\r\n", 0},
         {"STUCK", "Posted UP 10 (code 11h)\r\nSINCMD: Sintrova did not take the command within a second "
-                  "(it stays posted)\r\n", 1},
+                  "(it stays posted): end what keeps DOS busy and it is taken\r\n", 1},
     };
     for (const Case& c : cases) {
         EXPECT_EQ(s.out(c.step), c.out) << c.step;

@@ -65,9 +65,9 @@ TEST(SincmdDriver, FoundOnlyBehindItsSignatureAndWhenItAnswers)
 {
     struct Case { bool vector; bool signature; bool answers; const char* out; };
     const Case cases[] = {
-        {false, false, true, "SINCMD: Sintrova is not resident: install it first (STATION.BAT)\n"},
-        {true, false, true, "SINCMD: Sintrova is not resident: install it first (STATION.BAT)\n"},
-        {true, true, false, "SINCMD: the resident Sintrova does not answer\n"},
+        {false, false, true, "SINCMD: Sintrova is not resident: load SINTROVA.COM first\n"},
+        {true, false, true, "SINCMD: Sintrova is not resident: load SINTROVA.COM first\n"},
+        {true, true, false, "SINCMD: the resident Sintrova does not answer: restart the PC and load it again\n"},
     };
     for (const Case& c : cases) {
         Driver d;
@@ -96,13 +96,31 @@ TEST(SincmdDriver, AnotherReleaseGetsCodesButNoStateAccess)
     at(drv_state_at)[0] = 0x55;   // where this build has the slot: must stay as it is
     EXPECT_EQ(run({"UP", "100", "BANDS", "1", "UPDATE", "ON", "FREQ", "145000000", "FREQ", "12"}), 1);
     EXPECT_EQ(pc::s.out,
-              "SINCMD: this Sintrova is of another release; its state is not read back\n"
+              "SINCMD: this Sintrova is of another release; its state is not read back "
+              "(the SINCMD of its package reads it)\n"
               "Posted UP 100 (code 13h)\n"
-              "SINCMD: BANDS 1 cannot be posted to this Sintrova\n"
-              "SINCMD: UPDATE ON needs the driver's state, which this Sintrova does not show\n"
+              "SINCMD: BANDS 1 cannot be posted to this Sintrova: use the SINCMD of its package\n"
+              "SINCMD: UPDATE ON needs the driver's state, which this Sintrova does not show: "
+              "use TOGGLE UPDATE or TOGGLE REQUEST\n"
               "Posted FREQ 145000000 (code 19h)\n"
-              "SINCMD: 12 Hz is refused as a base frequency (65537 to 4294901759 Hz are taken)\n");
+              "SINCMD: 12 Hz is refused as a base frequency: give one from 65537 to 4294901759 Hz\n");
     EXPECT_EQ(drv.posted, (std::vector<uint8_t>{CMD_UP_100, CMD_SET_BASE_FREQ}));
     EXPECT_EQ(at(drv_state_at)[0], 0x55);
     EXPECT_EQ(pc::s.paused_ms, 0u) << "no wait on a slot it cannot see";
+}
+
+// A band with an IF: a base frequency inside the range is still refused
+// when the frequency sent for it (the IF plus its distance from the base
+// at installation) would leave it, and the refusal names that rule too.
+TEST(SincmdDriver, FrequencyRefusedForWhatItsBandsIfWouldSend)
+{
+    start(Driver{});
+    st.d_bnd = 0;                             // FREQ acts on the band shown
+    st.IF[0] = 100000;                        // base 145000000 at installation
+    st.IF_offset[0] = 145000000 - 100000;
+    std::memcpy(at(drv_state_at), &st, sizeof st);
+    EXPECT_EQ(run({"FREQ", "144950000"}), 1);   // would send 50000 Hz
+    EXPECT_EQ(pc::s.out, "SINCMD: 144950000 Hz is refused as a base frequency: give one from 65537 to "
+                         "4294901759 Hz whose frequency sent with the band's IF lies there too\n");
+    EXPECT_TRUE(drv.posted.empty());
 }
